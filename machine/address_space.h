@@ -1,0 +1,26 @@
+// First-fit allocator of linear address ranges (the host's global heap, the
+// conventional memory arena, the area for physical mappings).
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+namespace machine {
+
+class AddressSpace {
+ public:
+  AddressSpace(uint32_t begin, uint32_t end, uint32_t alignment);
+
+  // Linear address of a new range, or 0 when none is free.
+  uint32_t Allocate(uint32_t size);
+  // Releases a range given by Allocate; returns its size (0 if unknown).
+  uint32_t Free(uint32_t linear);
+  int LiveCount() const { return static_cast<int>(used_.size()); }
+
+ private:
+  uint32_t alignment_;
+  std::map<uint32_t, uint32_t> free_;  // start -> size
+  std::map<uint32_t, uint32_t> used_;
+};
+
+}  // namespace machine

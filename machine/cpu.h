@@ -1,0 +1,98 @@
+// The processor's view of memory: every access goes through a selector, its
+// base is added and its limit checked. A violation raises a protection fault
+// before any host memory is touched.
+//
+// The descriptor table keeps a decoded copy of every descriptor here, so an
+// access costs one table load, one compare and one add.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <exception>
+
+namespace machine {
+
+struct ProtectionFault : std::exception {
+  ProtectionFault(uint16_t selector, uint32_t offset, const void* where)
+      : Selector(selector), Offset(offset), Where(where) {}
+  const char* what() const noexcept override { return "protection fault"; }
+  uint16_t Selector;
+  uint32_t Offset;
+  const void* Where;  // code address of the faulting access
+};
+
+namespace cpu {
+
+// A decoded descriptor. Offsets below ReadEnd may be read, below WriteEnd
+// written; an unusable selector has both at 0.
+struct Segment {
+  uint8_t* Host = nullptr;
+  uint64_t ReadEnd = 0;
+  uint64_t WriteEnd = 0;
+};
+
+// Indexed by selector >> 2, so GDT selectors (TI clear) land on unusable entries.
+inline constexpr unsigned kSegmentSlots = 16384;
+inline Segment* g_segments = nullptr;
+
+// Throws ProtectionFault naming the code address it was called from.
+[[noreturn]] void Fault(uint16_t selector, uint32_t offset);
+
+inline const Segment& Of(uint16_t selector) { return g_segments[selector >> 2]; }
+
+inline uint8_t Read8(uint16_t selector, uint32_t offset) {
+  const Segment& s = Of(selector);
+  if (offset >= s.ReadEnd) [[unlikely]]
+    Fault(selector, offset);
+  return s.Host[offset];
+}
+
+inline void Write8(uint16_t selector, uint32_t offset, uint8_t value) {
+  const Segment& s = Of(selector);
+  if (offset >= s.WriteEnd) [[unlikely]]
+    Fault(selector, offset);
+  s.Host[offset] = value;
+}
+
+template <class T>
+T Read(uint16_t selector, uint32_t offset) {
+  const Segment& s = Of(selector);
+  if (uint64_t{offset} + sizeof(T) > s.ReadEnd) [[unlikely]]
+    Fault(selector, offset);
+  T value;
+  std::memcpy(&value, s.Host + offset, sizeof(T));
+  return value;
+}
+
+template <class T>
+void Write(uint16_t selector, uint32_t offset, T value) {
+  const Segment& s = Of(selector);
+  if (uint64_t{offset} + sizeof(T) > s.WriteEnd) [[unlikely]]
+    Fault(selector, offset);
+  std::memcpy(s.Host + offset, &value, sizeof(T));
+}
+
+inline uint16_t Read16(uint16_t sel, uint32_t off) { return Read<uint16_t>(sel, off); }
+inline uint32_t Read32(uint16_t sel, uint32_t off) { return Read<uint32_t>(sel, off); }
+inline void Write16(uint16_t sel, uint32_t off, uint16_t v) { Write<uint16_t>(sel, off, v); }
+inline void Write32(uint16_t sel, uint32_t off, uint32_t v) { Write<uint32_t>(sel, off, v); }
+
+// Host address of `count` bytes that may all be read (a string instruction's
+// source). A count of 0 touches nothing and is not checked.
+inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t count) {
+  const Segment& s = Of(selector);
+  if (count != 0 && uint64_t{offset} + count > s.ReadEnd) [[unlikely]]
+    Fault(selector, offset);
+  return s.Host + offset;
+}
+
+// Host address of `count` bytes that may all be written.
+inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count) {
+  const Segment& s = Of(selector);
+  if (count != 0 && uint64_t{offset} + count > s.WriteEnd) [[unlikely]]
+    Fault(selector, offset);
+  return s.Host + offset;
+}
+
+}  // namespace cpu
+}  // namespace machine

@@ -1,0 +1,124 @@
+#include "machine/descriptor_table.h"
+
+#include <algorithm>
+
+namespace machine {
+
+DecodedDescriptor Decode(const DescriptorBytes& d) {
+  DecodedDescriptor r;
+  r.Base = uint32_t{d[2]} | uint32_t{d[3]} << 8 | uint32_t{d[4]} << 16 | uint32_t{d[7]} << 24;
+  r.Limit = uint32_t{d[0]} | uint32_t{d[1]} << 8 | uint32_t{d[6] & 0x0Fu} << 16;
+  if (d[6] & 0x80) r.Limit = r.Limit << 12 | 0xFFF;
+  r.Access = d[5];
+  return r;
+}
+
+DescriptorBytes Encode(uint32_t base, uint32_t byte_limit, uint8_t access) {
+  uint8_t high = 0;
+  uint32_t limit = byte_limit;
+  if (limit > 0xFFFFF) {
+    limit >>= 12;
+    high = 0x80;
+  }
+  return {static_cast<uint8_t>(limit),      static_cast<uint8_t>(limit >> 8),
+          static_cast<uint8_t>(base),       static_cast<uint8_t>(base >> 8),
+          static_cast<uint8_t>(base >> 16), access,
+          static_cast<uint8_t>(high | ((limit >> 16) & 0x0F)), static_cast<uint8_t>(base >> 24)};
+}
+
+DescriptorTable::DescriptorTable(const LinearMemory& memory)
+    : memory_(memory), entries_(kEntries), allocated_(kEntries), segments_(cpu::kSegmentSlots) {}
+
+uint16_t DescriptorTable::Allocate(uint16_t count) {
+  if (count == 0 || count > kEntries) return 0;
+  // Index 0 stays unused so that no selector of ours is ever mistaken for none.
+  for (uint32_t first = 1; first + count <= kEntries; ++first) {
+    auto begin = allocated_.begin() + first;
+    auto taken = std::find(begin, begin + count, true);
+    if (taken != begin + count) {
+      first = static_cast<uint32_t>(taken - allocated_.begin());
+      continue;
+    }
+    for (uint32_t i = first; i < first + count; ++i) {
+      allocated_[i] = true;
+      entries_[i] = Encode(0, 0, kDataAccess);
+      entries_[i][6] = 0x40;  // the host hands out 32-bit (D/B set) descriptors
+      Refresh(static_cast<uint16_t>(i));
+    }
+    return SelectorOf(static_cast<uint16_t>(first));
+  }
+  return 0;
+}
+
+bool DescriptorTable::Free(uint16_t selector) {
+  if (!IsAllocated(selector)) return false;
+  uint16_t index = selector >> 3;
+  allocated_[index] = false;
+  entries_[index] = {};
+  Refresh(index);
+  return true;
+}
+
+bool DescriptorTable::IsAllocated(uint16_t selector) const {
+  return Valid(selector) && allocated_[selector >> 3];
+}
+
+bool DescriptorTable::Read(uint16_t selector, DescriptorBytes& out) const {
+  if (!IsAllocated(selector)) return false;
+  out = entries_[selector >> 3];
+  return true;
+}
+
+bool DescriptorTable::Write(uint16_t selector, const DescriptorBytes& in) {
+  if (!IsAllocated(selector)) return false;
+  // The host accepts only code and data segments of the program's privilege.
+  if ((in[5] & 0x10) == 0 || (in[5] & 0x60) != 0x60) return false;
+  entries_[selector >> 3] = in;
+  Refresh(selector >> 3);
+  return true;
+}
+
+uint32_t DescriptorTable::Base(uint16_t selector) const {
+  return IsAllocated(selector) ? Decode(entries_[selector >> 3]).Base : 0;
+}
+
+void DescriptorTable::SetBase(uint16_t selector, uint32_t base) {
+  DescriptorBytes& d = entries_[selector >> 3];
+  d[2] = static_cast<uint8_t>(base);
+  d[3] = static_cast<uint8_t>(base >> 8);
+  d[4] = static_cast<uint8_t>(base >> 16);
+  d[7] = static_cast<uint8_t>(base >> 24);
+  Refresh(selector >> 3);
+}
+
+void DescriptorTable::SetByteLimit(uint16_t selector, uint32_t limit) {
+  DescriptorBytes& d = entries_[selector >> 3];
+  DescriptorBytes fresh = Encode(0, limit, 0);
+  d[0] = fresh[0];
+  d[1] = fresh[1];
+  d[6] = static_cast<uint8_t>((d[6] & 0x70) | (fresh[6] & 0x8F));
+  Refresh(selector >> 3);
+}
+
+int DescriptorTable::AllocatedCount() const {
+  return static_cast<int>(std::count(allocated_.begin(), allocated_.end(), true));
+}
+
+void DescriptorTable::Refresh(uint16_t index) {
+  cpu::Segment& s = segments_[index * 2u + 1];  // selector >> 2 for TI set
+  s = {};
+  if (!allocated_[index]) return;
+  DecodedDescriptor d = Decode(entries_[index]);
+  if (!d.Present() || (d.Access & 0x10) == 0) return;
+  bool expand_down = !d.IsCode() && (d.Access & 0x04) != 0;
+  if (expand_down) return;  // the program never makes one; treat it as unusable
+  // The linear space does not wrap: offsets past 4 GiB are outside the segment.
+  uint64_t end = std::min<uint64_t>(uint64_t{d.Limit} + 1, LinearMemory::kSize - d.Base);
+  s.Host = memory_.Host(d.Base);
+  bool readable = !d.IsCode() || (d.Access & 0x02) != 0;
+  bool writable = !d.IsCode() && (d.Access & 0x02) != 0;
+  s.ReadEnd = readable ? end : 0;
+  s.WriteEnd = writable ? end : 0;
+}
+
+}  // namespace machine

@@ -1,0 +1,71 @@
+// The local descriptor table: real 8-byte descriptors, LDT selectors
+// (index × 8 + 7), and the decoded copy the processor uses for access checks.
+//
+// Descriptor bytes: 0-1 limit 0-15, 2-3 base 0-15, 4 base 16-23, 5 access
+// (P, DPL, S, type), 6 G, D/B, AVL and limit 16-19, 7 base 24-31.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "machine/cpu.h"
+#include "machine/linear_memory.h"
+
+namespace machine {
+
+using DescriptorBytes = std::array<uint8_t, 8>;
+
+struct DecodedDescriptor {
+  uint32_t Base = 0;
+  uint32_t Limit = 0;  // in bytes, granularity applied
+  uint8_t Access = 0;
+  bool Present() const { return (Access & 0x80) != 0; }
+  bool IsCode() const { return (Access & 0x18) == 0x18; }
+  bool IsData() const { return (Access & 0x18) == 0x10; }
+};
+
+DecodedDescriptor Decode(const DescriptorBytes& d);
+// A present data (or code) segment of privilege 3 with byte granularity.
+DescriptorBytes Encode(uint32_t base, uint32_t byte_limit, uint8_t access);
+
+class DescriptorTable {
+ public:
+  static constexpr uint16_t kEntries = 8192;
+  static constexpr uint8_t kDataAccess = 0xF2;  // present, DPL 3, writable data
+  static constexpr uint8_t kCodeAccess = 0xFA;  // present, DPL 3, readable code
+  static constexpr uint16_t kSelectorStep = 8;
+
+  explicit DescriptorTable(const LinearMemory& memory);
+
+  static constexpr uint16_t SelectorOf(uint16_t index) {
+    return static_cast<uint16_t>(index * 8 + 7);
+  }
+
+  // Allocates `count` consecutive descriptors, each a data segment of base 0,
+  // limit 0; returns the first selector or 0.
+  uint16_t Allocate(uint16_t count);
+  bool Free(uint16_t selector);
+  bool IsAllocated(uint16_t selector) const;
+
+  bool Read(uint16_t selector, DescriptorBytes& out) const;
+  bool Write(uint16_t selector, const DescriptorBytes& in);
+
+  uint32_t Base(uint16_t selector) const;
+  void SetBase(uint16_t selector, uint32_t base);
+  void SetByteLimit(uint16_t selector, uint32_t limit);
+
+  int AllocatedCount() const;
+  cpu::Segment* Segments() { return segments_.data(); }
+
+ private:
+  static bool Valid(uint16_t selector) { return (selector & 4) != 0; }
+  void Refresh(uint16_t index);
+
+  const LinearMemory& memory_;
+  std::vector<DescriptorBytes> entries_;
+  std::vector<bool> allocated_;
+  std::vector<cpu::Segment> segments_;
+};
+
+}  // namespace machine

@@ -1,0 +1,50 @@
+// The services the DPMI host exports under KERNEL: global memory blocks and
+// selector queries. A block over 64 KB gets one selector per 64 KB tile,
+// __AHINCR apart, its tiles back to back in linear memory.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "machine/address_space.h"
+#include "machine/far_pointer.h"
+
+namespace machine {
+
+class Machine;
+
+class Kernel {
+ public:
+  static constexpr uint16_t kAHIncr = 8;  // __AHINCR
+  static constexpr uint32_t kTile = 65536;
+
+  explicit Kernel(Machine& machine);
+
+  uint16_t InitTask();
+  bool TaskInitialised() const { return task_initialised_; }
+
+  uint16_t GlobalAlloc(uint16_t flags, uint32_t size);  // handle, 0 on failure
+  FarPointer GlobalLock(uint16_t handle);               // nil on failure
+  uint16_t GlobalHandle(uint16_t selector);             // 0 when not a block
+  bool GlobalUnlock(uint16_t handle);
+  uint16_t GlobalFree(uint16_t handle);  // 0 on success, else the handle
+  uint32_t GetSelectorBase(uint16_t selector) const;
+
+  int LiveBlocks() const { return static_cast<int>(blocks_.size()); }
+
+ private:
+  struct Block {
+    uint32_t Linear;
+    uint32_t Span;  // linear bytes reserved, gaps included
+    uint16_t Tiles;
+    uint16_t Offset;
+    int Locks;
+  };
+
+  Machine& machine_;
+  AddressSpace global_heap_;
+  std::map<uint16_t, Block> blocks_;  // by handle (the block's first selector)
+  bool task_initialised_ = false;
+};
+
+}  // namespace machine

@@ -1,0 +1,30 @@
+// The 32-bit linear address space, held in one host reservation.
+#pragma once
+
+#include <cstdint>
+
+namespace machine {
+
+class LinearMemory {
+ public:
+  static constexpr uint64_t kSize = uint64_t{1} << 32;
+
+  LinearMemory();
+  ~LinearMemory();
+  LinearMemory(const LinearMemory&) = delete;
+  LinearMemory& operator=(const LinearMemory&) = delete;
+
+  uint8_t* Host(uint32_t linear) const { return base_ + linear; }
+
+  // Gives the pages of a range back to the host; they read as zero afterwards.
+  void Discard(uint32_t linear, uint32_t size);
+  // Shows `size` bytes of a shared memory file at `linear` (device memory).
+  void MapShared(uint32_t linear, int fd, uint64_t file_offset, uint32_t size);
+  // Puts ordinary zeroed memory back over a range shown by MapShared.
+  void Unmap(uint32_t linear, uint32_t size);
+
+ private:
+  uint8_t* base_;
+};
+
+}  // namespace machine

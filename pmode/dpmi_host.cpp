@@ -1,0 +1,27 @@
+#include "pmode/dpmi_host.h"
+
+#include "machine/machine.h"
+
+namespace pmode {
+namespace {
+
+machine::Machine& Host() { return machine::Machine::Current(); }
+
+}  // namespace
+
+void Dpmi(Registers& r) { Host().Int(0x31, r); }
+void Dos(Registers& r) { Host().Int(0x21, r); }
+
+namespace kernel {
+
+uint16_t InitTask() { return Host().Kernel().InitTask(); }
+uint16_t GlobalAlloc(uint16_t flags, uint32_t size) { return Host().Kernel().GlobalAlloc(flags, size); }
+FarPointer GlobalLock(uint16_t handle) { return Host().Kernel().GlobalLock(handle); }
+uint16_t GlobalHandle(uint16_t selector) { return Host().Kernel().GlobalHandle(selector); }
+bool GlobalUnlock(uint16_t handle) { return Host().Kernel().GlobalUnlock(handle); }
+uint16_t GlobalFree(uint16_t handle) { return Host().Kernel().GlobalFree(handle); }
+uint32_t GetSelectorBase(uint16_t selector) { return Host().Kernel().GetSelectorBase(selector); }
+uint16_t AHIncr() { return machine::Kernel::kAHIncr; }
+
+}  // namespace kernel
+}  // namespace pmode

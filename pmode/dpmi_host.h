@@ -1,0 +1,31 @@
+// What the program calls of the DPMI host: INT 31h and the services the host
+// exports under KERNEL. Thin calls; the logic around them lives with the callers.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/far_pointer.h"
+#include "machine/registers.h"
+
+namespace pmode {
+
+using machine::FarPointer;
+using machine::Registers;
+
+// INT 31h with the function number in AX. Carry set means failure.
+void Dpmi(Registers& r);
+// DOS INT 21h as the host passes it through.
+void Dos(Registers& r);
+
+namespace kernel {
+uint16_t InitTask();
+uint16_t GlobalAlloc(uint16_t flags, uint32_t size);
+FarPointer GlobalLock(uint16_t handle);
+uint16_t GlobalHandle(uint16_t selector);
+bool GlobalUnlock(uint16_t handle);
+uint16_t GlobalFree(uint16_t handle);
+uint32_t GetSelectorBase(uint16_t selector);
+uint16_t AHIncr();  // __AHINCR
+}  // namespace kernel
+
+}  // namespace pmode

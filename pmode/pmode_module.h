@@ -1,0 +1,15 @@
+// The protected-mode services module: its start-up makes LowMemSelector and
+// hooks the exit-procedure chain; its exit procedure undoes both.
+#pragma once
+
+#include <cstdint>
+
+namespace pmode {
+
+// Base 0, limit FFFFFh: the first megabyte with offsets equal to linear
+// addresses. 0 when it could not be made.
+extern uint16_t LowMemSelector;
+
+void Startup();
+
+}  // namespace pmode

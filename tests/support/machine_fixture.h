@@ -1,0 +1,49 @@
+// Shared test fixtures: a fresh machine per test, and whole program runs
+// with standard output and standard error captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "machine/machine.h"
+#include "machine/runtime.h"
+
+namespace testing_support {
+
+// A fresh machine for every test.
+class MachineTest : public ::testing::Test {
+ protected:
+  machine::Machine pc;
+};
+
+// A host file that collects what is written to it.
+class CapturedFile {
+ public:
+  CapturedFile();
+  ~CapturedFile();
+  int Fd() const { return fd_; }
+  std::string Contents() const;
+
+ private:
+  int fd_;
+};
+
+struct ProgramResult {
+  int Status = 0;
+  std::string Stdout;
+  std::string Stderr;
+};
+
+inline constexpr int kCapturedStdout = -2;
+
+// Runs a program on a fresh machine; `configure` may set faults first, and
+// `stdout_fd` replaces the captured standard output (-1: closed).
+ProgramResult RunProgram(std::initializer_list<machine::RuntimeSystem::Startup> modules,
+                         void (*main_body)(),
+                         const std::function<void(machine::Machine&)>& configure = {},
+                         int stdout_fd = kCapturedStdout);
+
+}  // namespace testing_support
