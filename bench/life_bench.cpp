@@ -57,4 +57,3 @@ BENCHMARK(BM_NextGeneration)->Name("BM_NextGeneration/320x200");
 
 }  // namespace
 
-BENCHMARK_MAIN();

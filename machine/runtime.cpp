@@ -168,6 +168,12 @@ void Halt(int status) { throw machine::ProgramHalt{status}; }
   throw machine::RuntimeError{number, __builtin_return_address(0)};
 }
 
+void* GetMem(std::size_t size) {
+  return machine::Machine::Current().Runtime().GetMem(size, __builtin_return_address(0));
+}
+
+void FreeMem(void* block) { machine::Machine::Current().Runtime().FreeMem(block); }
+
 machine::FarPointer GetExitProc() { return machine::Machine::Current().Runtime().ExitProc; }
 void SetExitProc(machine::FarPointer p) { machine::Machine::Current().Runtime().ExitProc = p; }
 

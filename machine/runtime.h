@@ -94,6 +94,9 @@ template <class T, class... Args>
 [[gnu::noinline]] T* New(Args&&... args);
 template <class T>
 void Dispose(T* object);
+// Untyped heap blocks, with the same heap-overflow stop.
+[[gnu::noinline]] void* GetMem(std::size_t size);
+void FreeMem(void* block);
 
 // Writes one line ended by CR LF to standard output.
 [[gnu::noinline]] void WriteLine(std::string_view text);
