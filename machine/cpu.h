@@ -24,16 +24,19 @@ struct ProtectionFault : std::exception {
 namespace cpu {
 
 // A decoded descriptor. Offsets below ReadEnd may be read, below WriteEnd
-// written; an unusable selector has both at 0.
+// written; an unusable selector has both at 0. (An end is at most FFFFFFFFh,
+// so the very last byte of a 4 GiB segment is out of reach.)
 struct Segment {
   uint8_t* Host = nullptr;
-  uint64_t ReadEnd = 0;
-  uint64_t WriteEnd = 0;
+  uint32_t ReadEnd = 0;
+  uint32_t WriteEnd = 0;
 };
 
-// Indexed by selector >> 2, so GDT selectors (TI clear) land on unusable entries.
+// Indexed by selector >> 2, so GDT selectors (TI clear) land on unusable
+// entries. A fixed table rather than a pointer saves a load on every access;
+// the bound machine's descriptor table keeps it.
 inline constexpr unsigned kSegmentSlots = 16384;
-inline Segment* g_segments = nullptr;
+inline Segment g_segments[kSegmentSlots];
 
 // Throws ProtectionFault naming the code address it was called from.
 [[noreturn]] void Fault(uint16_t selector, uint32_t offset);

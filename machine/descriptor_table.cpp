@@ -1,6 +1,7 @@
 #include "machine/descriptor_table.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace machine {
 
@@ -20,14 +21,24 @@ DescriptorBytes Encode(uint32_t base, uint32_t byte_limit, uint8_t access) {
     limit >>= 12;
     high = 0x80;
   }
-  return {static_cast<uint8_t>(limit),      static_cast<uint8_t>(limit >> 8),
-          static_cast<uint8_t>(base),       static_cast<uint8_t>(base >> 8),
-          static_cast<uint8_t>(base >> 16), access,
-          static_cast<uint8_t>(high | ((limit >> 16) & 0x0F)), static_cast<uint8_t>(base >> 24)};
+  return {static_cast<uint8_t>(limit),
+          static_cast<uint8_t>(limit >> 8),
+          static_cast<uint8_t>(base),
+          static_cast<uint8_t>(base >> 8),
+          static_cast<uint8_t>(base >> 16),
+          access,
+          static_cast<uint8_t>(high | ((limit >> 16) & 0x0F)),
+          static_cast<uint8_t>(base >> 24)};
 }
 
 DescriptorTable::DescriptorTable(const LinearMemory& memory)
-    : memory_(memory), entries_(kEntries), allocated_(kEntries), segments_(cpu::kSegmentSlots) {}
+    : memory_(memory), entries_(kEntries), allocated_(kEntries) {
+  std::fill(std::begin(cpu::g_segments), std::end(cpu::g_segments), cpu::Segment{});
+}
+
+DescriptorTable::~DescriptorTable() {
+  std::fill(std::begin(cpu::g_segments), std::end(cpu::g_segments), cpu::Segment{});
+}
 
 uint16_t DescriptorTable::Allocate(uint16_t count) {
   if (count == 0 || count > kEntries) return 0;
@@ -105,7 +116,7 @@ int DescriptorTable::AllocatedCount() const {
 }
 
 void DescriptorTable::Refresh(uint16_t index) {
-  cpu::Segment& s = segments_[index * 2u + 1];  // selector >> 2 for TI set
+  cpu::Segment& s = cpu::g_segments[index * 2u + 1];  // selector >> 2 for TI set
   s = {};
   if (!allocated_[index]) return;
   DecodedDescriptor d = Decode(entries_[index]);
@@ -113,12 +124,13 @@ void DescriptorTable::Refresh(uint16_t index) {
   bool expand_down = !d.IsCode() && (d.Access & 0x04) != 0;
   if (expand_down) return;  // the program never makes one; treat it as unusable
   // The linear space does not wrap: offsets past 4 GiB are outside the segment.
-  uint64_t end = std::min<uint64_t>(uint64_t{d.Limit} + 1, LinearMemory::kSize - d.Base);
+  uint64_t end =
+      std::min<uint64_t>({uint64_t{d.Limit} + 1, LinearMemory::kSize - d.Base, 0xFFFFFFFFu});
   s.Host = memory_.Host(d.Base);
   bool readable = !d.IsCode() || (d.Access & 0x02) != 0;
   bool writable = !d.IsCode() && (d.Access & 0x02) != 0;
-  s.ReadEnd = readable ? end : 0;
-  s.WriteEnd = writable ? end : 0;
+  s.ReadEnd = readable ? static_cast<uint32_t>(end) : 0;
+  s.WriteEnd = writable ? static_cast<uint32_t>(end) : 0;
 }
 
 }  // namespace machine

@@ -36,7 +36,9 @@ class DescriptorTable {
   static constexpr uint8_t kCodeAccess = 0xFA;  // present, DPL 3, readable code
   static constexpr uint16_t kSelectorStep = 8;
 
+  // Takes over the processor's decoded table; one table exists at a time.
   explicit DescriptorTable(const LinearMemory& memory);
+  ~DescriptorTable();
 
   static constexpr uint16_t SelectorOf(uint16_t index) {
     return static_cast<uint16_t>(index * 8 + 7);
@@ -56,7 +58,6 @@ class DescriptorTable {
   void SetByteLimit(uint16_t selector, uint32_t limit);
 
   int AllocatedCount() const;
-  cpu::Segment* Segments() { return segments_.data(); }
 
  private:
   static bool Valid(uint16_t selector) { return (selector & 4) != 0; }
@@ -65,7 +66,6 @@ class DescriptorTable {
   const LinearMemory& memory_;
   std::vector<DescriptorBytes> entries_;
   std::vector<bool> allocated_;
-  std::vector<cpu::Segment> segments_;
 };
 
 }  // namespace machine

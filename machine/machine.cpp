@@ -25,7 +25,6 @@ Machine::Machine(MachineConfig config)
       mapping_area_(std::make_unique<AddressSpace>(kMappingBegin, kMappingEnd, 4096)) {
   if (g_current != nullptr) throw std::logic_error("a machine is already bound");
   g_current = this;
-  cpu::g_segments = descriptors_.Segments();
 
   program_data_ = MakeSegment(kProgramDataBase, 0xFFFF, DescriptorTable::kDataAccess);
   program_code_ = MakeSegment(kProgramCodeBase, 0xFFFF, DescriptorTable::kCodeAccess);
@@ -43,7 +42,6 @@ Machine::Machine(MachineConfig config)
 
 Machine::~Machine() {
   runtime_.reset();
-  cpu::g_segments = nullptr;
   g_current = nullptr;
 }
 
