@@ -55,15 +55,15 @@ class Surface {
   virtual void StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surface& source,
                            int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2);
   virtual void Circle(int16_t x, int16_t y, int16_t r, uint8_t colour);
-  virtual void Arc(int16_t x, int16_t y, int16_t r, int16_t start_angle, int16_t end_angle,
+  virtual void Arc(int16_t x, int16_t y, uint16_t r, uint16_t start_angle, uint16_t end_angle,
                    uint8_t colour);
   virtual void QuadBezier(int16_t x0, int16_t y0, int16_t xm, int16_t ym, int16_t x2, int16_t y2,
-                          int16_t segments, uint8_t colour);
-  virtual void BSpline(int16_t count, const Point* points, int16_t segments, uint8_t colour);
+                          uint16_t segments, uint8_t colour);
+  virtual void BSpline(uint16_t count, const Point* points, uint16_t segments, uint8_t colour);
   virtual void CubicBezier(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                           int16_t x3, int16_t y3, int16_t segments, uint8_t colour);
-  virtual void Polygon(int16_t count, const Point* points, uint8_t colour);
-  virtual void FillPolygon(int16_t count, const Point* points, uint8_t colour);
+                           int16_t x3, int16_t y3, uint16_t segments, uint8_t colour);
+  virtual void Polygon(uint16_t count, const Point* points, uint8_t colour);
+  virtual void FillPolygon(uint16_t count, const Point* points, uint8_t colour);
   virtual void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
   virtual void ClipLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
   virtual void SetView(Surface& source, int16_t x, int16_t y, int16_t width, int16_t height);
