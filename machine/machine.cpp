@@ -29,6 +29,7 @@ Machine::Machine(MachineConfig config)
   program_data_ = MakeSegment(kProgramDataBase, 0xFFFF, DescriptorTable::kDataAccess);
   program_code_ = MakeSegment(kProgramCodeBase, 0xFFFF, DescriptorTable::kCodeAccess);
   host_code_ = MakeSegment(kHostCodeBase, 0xFFFF, DescriptorTable::kCodeAccess);
+  bios_data_ = MakeSegment(kBiosDataBase, 0xFFFF, DescriptorTable::kDataAccess);
 
   // Every vector starts at a routine that returns at once; DOS and DPMI are
   // host services reached through their vectors like any other interrupt.
@@ -101,7 +102,8 @@ uint32_t Machine::MapPhysical(uint32_t physical, uint32_t size) {
     uint64_t span = (into + size + 4095) / 4096 * 4096 - page_into;
     uint32_t linear = mapping_area_->Allocate(static_cast<uint32_t>(span));
     if (linear == 0) return 0;
-    memory_.MapShared(linear, region.Fd, region.FileOffset + page_into, static_cast<uint32_t>(span));
+    memory_.MapShared(linear, region.Fd, region.FileOffset + page_into,
+                      static_cast<uint32_t>(span));
     return static_cast<uint32_t>(linear + (into - page_into));
   }
   return 0;

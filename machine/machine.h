@@ -39,6 +39,7 @@ struct MachineConfig {
 
 class Machine {
  public:
+  static constexpr uint32_t kBiosDataBase = 0x00000400;
   static constexpr uint32_t kProgramDataBase = 0x00010000;
   static constexpr uint32_t kHostCodeBase = 0x000F0000;
   static constexpr uint32_t kProgramCodeBase = 0x00100000;
@@ -78,6 +79,8 @@ class Machine {
   void PlaceCode(uint32_t linear, Routine routine) { code_.Place(linear, std::move(routine)); }
 
   uint16_t ProgramDataSelector() const { return program_data_; }
+  // KERNEL's __0040H: a data selector over the BIOS data area at segment 0040h.
+  uint16_t BiosDataSelector() const { return bios_data_; }
   uint16_t ProgramCodeSelector() const { return program_code_; }
   uint16_t HostCodeSelector() const { return host_code_; }
 
@@ -107,7 +110,7 @@ class Machine {
   std::map<void (*)(Registers&), uint16_t> program_routines_;
   uint16_t next_program_offset_ = 0x10;
   uint16_t next_host_offset_ = 0x10;
-  uint16_t program_data_ = 0, program_code_ = 0, host_code_ = 0;
+  uint16_t program_data_ = 0, program_code_ = 0, host_code_ = 0, bios_data_ = 0;
   struct PhysicalRegion {
     uint32_t Physical, Size;
     int Fd;

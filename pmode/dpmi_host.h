@@ -16,6 +16,11 @@ using machine::Registers;
 void Dpmi(Registers& r);
 // DOS INT 21h as the host passes it through.
 void Dos(Registers& r);
+// Software interrupt `number` through the program's protected-mode vector.
+void Intr(uint8_t number, Registers& r);
+// Calls an interrupt handler the way an interrupt calls it (flags pushed, far
+// call, interrupt return).
+void CallHandler(FarPointer handler, Registers& r);
 
 namespace kernel {
 uint16_t InitTask();
@@ -25,7 +30,8 @@ uint16_t GlobalHandle(uint16_t selector);
 bool GlobalUnlock(uint16_t handle);
 uint16_t GlobalFree(uint16_t handle);
 uint32_t GetSelectorBase(uint16_t selector);
-uint16_t AHIncr();  // __AHINCR
+uint16_t AHIncr();         // __AHINCR
+uint16_t Selector0040H();  // __0040H, the BIOS data area
 }  // namespace kernel
 
 }  // namespace pmode

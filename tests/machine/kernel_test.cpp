@@ -45,6 +45,14 @@ TEST_F(MachineTest, FreedMemoryReadsZeroWhenGivenOutAgain) {
   k.GlobalFree(again);
 }
 
+TEST_F(MachineTest, Selector0040HReachesTheBiosDataArea) {
+  uint16_t bda = pc.BiosDataSelector();
+  EXPECT_EQ(pc.Kernel().GetSelectorBase(bda), 0x400u);
+  machine::cpu::Write8(bda, 0x17, 0x5A);
+  EXPECT_EQ(*pc.Memory().Host(0x417), 0x5A);
+  EXPECT_THROW(machine::cpu::Read8(bda, 0x10000), machine::ProtectionFault);
+}
+
 TEST_F(MachineTest, ZeroSizeBlockIsRefused) { EXPECT_EQ(pc.Kernel().GlobalAlloc(0, 0), 0); }
 
 }  // namespace
