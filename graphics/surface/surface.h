@@ -66,7 +66,14 @@ class Surface {
   virtual void FillPolygon(uint16_t count, const Point* points, uint8_t colour);
   virtual void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
   virtual void ClipLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
-  virtual void SetView(Surface& source, int16_t x, int16_t y, int16_t width, int16_t height);
+  virtual void SetView(Surface& source, uint16_t x, uint16_t y, uint16_t width, uint16_t height);
+
+  // Mirrors every row left to right in place.
+  void FlipHorizontal();
+  // Decodes a run-length image block (codes at offsets 8-11, tokens from
+  // offset 598) into the pixel memory from BaseOffset up to the absolute
+  // offset a x b.
+  void UnpackImage(uint16_t source_selector, uint32_t source_offset, uint16_t a, uint16_t b);
 
   // True when (x, y) lies on the surface; negative coordinates never do.
   bool Contains(int16_t x, int16_t y) const {

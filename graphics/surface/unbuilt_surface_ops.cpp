@@ -30,6 +30,8 @@ void Surface::StretchCopy(int16_t, int16_t, int16_t, int16_t, Surface&, int16_t,
                           int16_t) {
   NotBuilt("StretchCopy");
 }
-void Surface::SetView(Surface&, int16_t, int16_t, int16_t, int16_t) { NotBuilt("SetView"); }
+void Surface::SetView(Surface&, uint16_t, uint16_t, uint16_t, uint16_t) { NotBuilt("SetView"); }
+void Surface::FlipHorizontal() { NotBuilt("FlipHorizontal"); }
+void Surface::UnpackImage(uint16_t, uint32_t, uint16_t, uint16_t) { NotBuilt("UnpackImage"); }
 
 }  // namespace graphics
