@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Builds the release preset, runs the side-by-side benchmarks and prints one table.
+
+    python3 bench/compare.py                  # build, run (3 repetitions), print the table
+    python3 bench/compare.py --repetitions 5 --filter 'Clear|FillRect'
+    python3 bench/compare.py --json run.json  # also keep the raw Google Benchmark output
+    python3 bench/compare.py --from run.json  # print the table of an earlier run
+
+Each row is one case of one operation: our time per iteration, the fastest
+peer's, the memory limit's (memset or memcpy of the same bytes), and the two
+ratios as speeds: ours/peer = peer time / our time (above 1: we are faster),
+ours/limit = limit time / our time (1: we run at the memory limit). Times are
+medians over the repetitions; all sides of a row run back to back in one run.
+"""
+
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BINARY = os.path.join(ROOT, "build", "release", "bench", "lifebench_bench")
+
+# Primitives SDL2_gfx draws pixel by pixel (a renderer call per pixel or per
+# handful of pixels): ours must be 1.5 times as fast there.
+PIXEL_BY_PIXEL = {"Circle", "Arc"}
+# Bulk operations: within 10% of the memory limit at 1280 x 1024.
+BULK = {"Clear", "FillRect", "CopySurface", "CopyRect", "PutImage", "GetImage"}
+
+
+# Row order of the table: the surface operations, the drawing primitives, the loop.
+OP_ORDER = ["Clear", "FillRect", "HLine", "VLine", "CopySurface", "CopyRect", "StretchCopy",
+            "PutImage", "GetImage", "PackPcxRuns", "UnpackPcxRuns", "ClipLine", "Circle", "Arc",
+            "CubicBezier", "Polygon", "FillPolygon", "GenerationLoop", "NextGeneration"]
+
+
+def build():
+    subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "release"], cwd=ROOT, check=True)
+
+
+def run(args):
+    cmd = [BINARY, "--benchmark_format=json",
+           f"--benchmark_repetitions={args.repetitions}",
+           "--benchmark_report_aggregates_only=true",
+           f"--benchmark_min_time={args.min_time}"]
+    if args.filter:
+        cmd.append(f"--benchmark_filter={args.filter}")
+    out = subprocess.run(cmd, cwd=ROOT, check=True, stdout=subprocess.PIPE).stdout
+    return json.loads(out)
+
+
+SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def medians(data):
+    """name -> {seconds, label, error, counters} from the median aggregates."""
+    result = {}
+    for b in data["benchmarks"]:
+        name = b.get("run_name", b["name"])
+        if b.get("error_occurred"):
+            result[name] = {"error": b.get("error_message", "error"),
+                            "label": b.get("label", "")}
+            continue
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        seconds = b["real_time"] * SCALE[b.get("time_unit", "ns")]
+        result[name] = {"seconds": seconds, "label": b.get("label", ""), "bytes":
+                        b.get("bytes_per_second"), "counters": b}
+    return result
+
+
+def fmt_time(seconds):
+    if seconds is None:
+        return "-"
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
+        if seconds >= scale:
+            return f"{seconds / scale:.3g} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
+
+
+def fmt_value(entry, rate):
+    if entry is None:
+        return "-"
+    if "error" in entry:
+        return entry["error"]
+    if rate and entry.get("bytes"):
+        return f"{entry['bytes'] / 1e6:.0f} MB/s"
+    return fmt_time(entry["seconds"])
+
+
+def table(results):
+    groups = {}
+    order = []
+    for name, entry in results.items():
+        m = re.match(r"BM_([^/]+)/([^/]+)(?:/(.+))?$", name)
+        if not m:
+            continue
+        op, case, who = m.groups()
+        label = entry["label"]
+        key = (op, case)
+        if label in ("ours", "limit", "peer", "reference"):
+            if key not in groups:
+                groups[key] = {"ours": None, "limit": None, "peers": {}, "reference": None}
+                order.append(key)
+            g = groups[key]
+            if label == "peer":
+                g["peers"][who] = entry
+            elif label == "limit":
+                g["limit"] = (who, entry)
+            elif label == "reference":
+                g["reference"] = (who, entry)
+            else:
+                g["ours"] = entry
+    # The ground floor's pair BM_XReference/case and BM_X/case (no labels).
+    for name, entry in results.items():
+        m = re.match(r"BM_([^/]+)Reference/([^/]+)$", name)
+        if m and f"BM_{m.group(1)}/{m.group(2)}" in results:
+            key = (m.group(1), m.group(2))
+            if key not in groups:
+                groups[key] = {"ours": results[f"BM_{key[0]}/{key[1]}"], "limit": None,
+                               "peers": {}, "reference": ("reference", entry)}
+                order.append(key)
+
+    order.sort(key=lambda k: (OP_ORDER.index(k[0]) if k[0] in OP_ORDER else len(OP_ORDER),
+                              k[0], order.index(k)))
+    rows = [("operation", "case", "ours", "peer", "limit", "ours/peer", "ours/limit", "goal")]
+    for key in order:
+        op, case = key
+        g = groups[key]
+        rate = op in ("PackPcxRuns", "UnpackPcxRuns")
+        ours = g["ours"]
+        ours_s = ours.get("seconds") if ours else None
+        limit = g["limit"]
+        limit_txt = "-"
+        vs_limit = None
+        if limit:
+            limit_txt = f"{limit[0]} {fmt_value(limit[1], rate)}"
+            if ours_s and "seconds" in limit[1]:
+                vs_limit = limit[1]["seconds"] / ours_s
+        peers = dict(g["peers"])
+        if g["reference"]:
+            peers[g["reference"][0]] = g["reference"][1]
+        timed = {n: e for n, e in peers.items() if "seconds" in e}
+        refused = {n: e for n, e in peers.items() if "error" in e}
+        peer_lines = []
+        if timed:
+            for n, e in sorted(timed.items(), key=lambda kv: kv[1]["seconds"]):
+                ratio = f"{e['seconds'] / ours_s:.2f}" if ours_s else "-"
+                peer_lines.append((f"{n} {fmt_value(e, rate)}", ratio))
+        for n, e in refused.items():
+            peer_lines.append((f"{n}: {e['error']}", "-"))
+        if not peer_lines:
+            peer_lines.append(("-", "-"))
+        goal = ""
+        if ours_s:
+            misses = []
+            if timed:
+                best = min(e["seconds"] for e in timed.values())
+                need = 0.9 if g["reference"] else (1.5 if op in PIXEL_BY_PIXEL else 1.0)
+                if best / ours_s < need:
+                    misses.append(f"peer<{need}")
+            if op in BULK and case.startswith("1280x1024") and vs_limit is not None:
+                if vs_limit < 0.9:
+                    misses.append("limit<0.9")
+            goal = "missed " + ",".join(misses) if misses else "met"
+        for i, (peer_txt, ratio) in enumerate(peer_lines):
+            first = i == 0
+            rows.append((op if first else "", case if first else "",
+                         fmt_value(ours, rate) if first else "", peer_txt,
+                         limit_txt if first else "", ratio,
+                         (f"{vs_limit:.2f}" if vs_limit is not None else "-") if first else "",
+                         goal if first else ""))
+    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
+    lines = []
+    for j, r in enumerate(rows):
+        lines.append("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
+        if j == 0:
+            lines.append("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    return "\n".join(lines)
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--repetitions", type=int, default=3)
+    p.add_argument("--min-time", type=float, default=0.2, help="seconds per benchmark run")
+    p.add_argument("--filter", help="regular expression over benchmark names")
+    p.add_argument("--json", help="write the raw benchmark output here")
+    p.add_argument("--from", dest="source", help="print the table of a saved run")
+    p.add_argument("--no-build", action="store_true")
+    args = p.parse_args()
+    if args.source:
+        with open(args.source) as f:
+            data = json.load(f)
+    else:
+        if not args.no_build:
+            build()
+        data = run(args)
+        if args.json:
+            with open(args.json, "w") as f:
+                json.dump(data, f, indent=1)
+    ctx = data.get("context", {})
+    print(f"{ctx.get('date', '')}  {ctx.get('num_cpus', '?')} CPUs at "
+          f"{ctx.get('mhz_per_cpu', '?')} MHz, load {ctx.get('load_avg', '?')}")
+    print(table(medians(data)))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,278 @@
+// Fills, copies, scaled copies, images and the PCX codec side by side: the
+// memory limit (memset or memcpy of the same bytes on host memory), the
+// peers (SDL2's SDL_FillRect and SDL_BlitSurface on INDEX8 surfaces,
+// pixman_fill and pixman's nearest-filter scaling on 8-bit images) and ours.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+#include "comparison.h"
+#include "figures.h"
+#include "peers.h"
+
+namespace {
+
+using comparison::Body;
+using comparison::Group;
+using comparison::Work;
+using figures::Rect;
+using figures::Size;
+
+constexpr uint8_t kFill = 7;
+
+// Pseudo-random bytes, the same for every side.
+void Scribble(uint8_t* pixels, std::size_t count, uint32_t seed) {
+  figures::Generator g(seed);
+  for (std::size_t i = 0; i < count; ++i) pixels[i] = static_cast<uint8_t>(g.Between(0, 255));
+}
+
+double Area(const std::vector<Rect>& rects) {
+  double bytes = 0;
+  for (const Rect& r : rects) bytes += double(r.Width()) * r.Height();
+  return bytes;
+}
+
+std::size_t Bytes(Size size) { return std::size_t{size.Width} * size.Height; }
+
+// --- Clear -----------------------------------------------------------------
+
+void ClearGroup(Size size) {
+  Group(std::string("Clear"), size.Name(), Work{double(Bytes(size)), 1})
+      .Limit("memset",
+             [size](benchmark::State&) -> Body {
+               auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
+               return [buffer] {
+                 std::memset(buffer->data(), kFill, buffer->size());
+                 benchmark::DoNotOptimize(buffer->data());
+                 benchmark::ClobberMemory();
+               };
+             })
+      .Peer("SDL_FillRect",
+            [size](benchmark::State&) -> Body {
+              auto surface = std::make_shared<peers::Surface8>(size);
+              return [surface] { SDL_FillRect(surface->get(), nullptr, kFill); };
+            })
+      .Peer("pixman_fill", [size](benchmark::State&) -> Body {
+        auto surface = std::make_shared<peers::Surface8>(size);
+        return [surface, size] {
+          pixman_fill(reinterpret_cast<uint32_t*>(surface->Pixels()), surface->Pitch() / 4, 8, 0, 0,
+                      size.Width, size.Height, kFill);
+        };
+      });
+}
+
+// --- FillRect ----------------------------------------------------------------
+
+void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> rects) {
+  auto shared = std::make_shared<const std::vector<Rect>>(std::move(rects));
+  Group(std::string("FillRect"), case_name, Work{Area(*shared), double(shared->size())})
+      .Limit("memset",
+             [size, shared](benchmark::State&) -> Body {
+               auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
+               return [buffer, shared, size] {
+                 uint8_t* p = buffer->data();
+                 for (std::size_t i = 0; i < shared->size(); ++i) {
+                   const Rect& r = (*shared)[i];
+                   for (int y = r.Y1; y <= r.Y2; ++y)
+                     std::memset(p + std::size_t{size.Width} * y + r.X1, figures::ColourOf(i),
+                                 static_cast<std::size_t>(r.Width()));
+                 }
+                 benchmark::ClobberMemory();
+               };
+             })
+      .Peer("SDL_FillRect",
+            [size, shared](benchmark::State&) -> Body {
+              auto surface = std::make_shared<peers::Surface8>(size);
+              return [surface, shared] {
+                for (std::size_t i = 0; i < shared->size(); ++i) {
+                  const Rect& r = (*shared)[i];
+                  SDL_Rect sr{r.X1, r.Y1, r.Width(), r.Height()};
+                  SDL_FillRect(surface->get(), &sr, figures::ColourOf(i));
+                }
+              };
+            })
+      .Peer("pixman_fill", [size, shared](benchmark::State&) -> Body {
+        auto surface = std::make_shared<peers::Surface8>(size);
+        return [surface, shared] {
+          auto* bits = reinterpret_cast<uint32_t*>(surface->Pixels());
+          int stride = surface->Pitch() / 4;
+          for (std::size_t i = 0; i < shared->size(); ++i) {
+            const Rect& r = (*shared)[i];
+            pixman_fill(bits, stride, 8, r.X1, r.Y1, r.Width(), r.Height(), figures::ColourOf(i));
+          }
+        };
+      });
+}
+
+// --- CopySurface -------------------------------------------------------------
+
+void CopySurfaceGroup(Size size) {
+  Group(std::string("CopySurface"), size.Name(), Work{double(Bytes(size)), 1})
+      .Limit("memcpy",
+             [size](benchmark::State&) -> Body {
+               auto from = std::make_shared<peers::HostBuffer>(Bytes(size));
+               auto to = std::make_shared<peers::HostBuffer>(Bytes(size));
+               Scribble(from->data(), from->size(), 31);
+               return [from, to] {
+                 std::memcpy(to->data(), from->data(), to->size());
+                 benchmark::ClobberMemory();
+               };
+             })
+      .Peer("SDL_BlitSurface", [size](benchmark::State&) -> Body {
+        auto from = std::make_shared<peers::Surface8>(size);
+        auto to = std::make_shared<peers::Surface8>(size);
+        Scribble(from->Pixels(), Bytes(size), 31);
+        return [from, to] { SDL_BlitSurface(from->get(), nullptr, to->get(), nullptr); };
+      });
+}
+
+// --- CopyRect ----------------------------------------------------------------
+
+void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures::Move> moves) {
+  auto shared = std::make_shared<const std::vector<figures::Move>>(std::move(moves));
+  double bytes = 0;
+  for (const auto& m : *shared) bytes += double(m.From.Width()) * m.From.Height();
+  Group(std::string("CopyRect"), case_name, Work{bytes, double(shared->size())})
+      .Limit("memcpy",
+             [size, shared](benchmark::State&) -> Body {
+               auto from = std::make_shared<peers::HostBuffer>(Bytes(size));
+               auto to = std::make_shared<peers::HostBuffer>(Bytes(size));
+               Scribble(from->data(), from->size(), 32);
+               return [from, to, shared, size] {
+                 std::size_t w = size.Width;
+                 for (const auto& m : *shared)
+                   for (int r = 0; r < m.From.Height(); ++r)
+                     std::memcpy(to->data() + w * (m.ToY + r) + m.ToX,
+                                 from->data() + w * (m.From.Y1 + r) + m.From.X1,
+                                 static_cast<std::size_t>(m.From.Width()));
+                 benchmark::ClobberMemory();
+               };
+             })
+      .Peer("SDL_BlitSurface", [size, shared](benchmark::State&) -> Body {
+        auto from = std::make_shared<peers::Surface8>(size);
+        auto to = std::make_shared<peers::Surface8>(size);
+        Scribble(from->Pixels(), Bytes(size), 32);
+        return [from, to, shared] {
+          for (const auto& m : *shared) {
+            SDL_Rect s{m.From.X1, m.From.Y1, m.From.Width(), m.From.Height()};
+            SDL_Rect d{m.ToX, m.ToY, m.From.Width(), m.From.Height()};
+            SDL_BlitSurface(from->get(), &s, to->get(), &d);
+          }
+        };
+      });
+}
+
+// --- StretchCopy -------------------------------------------------------------
+
+// The whole destination receives the source's top-left `from` pixels, scaled.
+void StretchCopyGroup(Size from, Size to, Size source_surface) {
+  std::string case_name = from.Name() + "_to_" + to.Name();
+  Group(std::string("StretchCopy"), case_name, Work{double(Bytes(to)), 1})
+      .Limit("memcpy",
+             [to](benchmark::State&) -> Body {
+               auto a = std::make_shared<peers::HostBuffer>(Bytes(to));
+               auto b = std::make_shared<peers::HostBuffer>(Bytes(to));
+               Scribble(a->data(), a->size(), 33);
+               return [a, b] {
+                 std::memcpy(b->data(), a->data(), b->size());
+                 benchmark::ClobberMemory();
+               };
+             })
+      .Refused("SDL_BlitScaled",
+               [from, to, source_surface] {
+                 peers::Surface8 s(source_surface), d(to);
+                 SDL_Rect sr{0, 0, from.Width, from.Height};
+                 if (SDL_BlitScaled(s.get(), &sr, d.get(), nullptr) == 0)
+                   return std::string("accepted (expected a refusal)");
+                 return std::string("refused: ") + SDL_GetError();
+               })
+      .Peer("pixman_nearest", [from, to, source_surface](benchmark::State&) -> Body {
+        auto s = std::make_shared<peers::Surface8>(source_surface);
+        auto d = std::make_shared<peers::Surface8>(to);
+        Scribble(s->Pixels(), Bytes(source_surface), 33);
+        // The source image covers only the rectangle read, so pixman never
+        // samples beyond it.
+        auto src = std::make_shared<peers::Image8>(from, s->Pixels(), s->Pitch());
+        auto dst = std::make_shared<peers::Image8>(to, d->Pixels(), d->Pitch());
+        pixman_transform_t t;
+        pixman_transform_init_scale(&t, pixman_int_to_fixed(from.Width) / to.Width,
+                                    pixman_int_to_fixed(from.Height) / to.Height);
+        pixman_image_set_transform(src->get(), &t);
+        pixman_image_set_filter(src->get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+        return [s, d, src, dst, to] {
+          pixman_image_composite(PIXMAN_OP_SRC, src->get(), nullptr, dst->get(), 0, 0, 0, 0, 0, 0,
+                                 to.Width, to.Height);
+        };
+      });
+}
+
+// --- PCX run-length codec ------------------------------------------------------
+
+// A picture worth encoding: large rectangles of a few colours (long runs),
+// or a random Life board (cells 0 and 1, short runs).
+std::shared_ptr<peers::HostBuffer> PcxPicture(Size size, bool board) {
+  auto p = std::make_shared<peers::HostBuffer>(Bytes(size));
+  figures::Generator g(34);
+  if (board) {
+    for (std::size_t i = 0; i < p->size(); ++i) p->data()[i] = g.Between(0, 3) == 0;
+  } else {
+    auto rects = figures::LargeRects(size);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (int y = rects[i].Y1; y <= rects[i].Y2; ++y)
+        std::memset(p->data() + std::size_t{size.Width} * y + rects[i].X1, figures::ColourOf(i),
+                    static_cast<std::size_t>(rects[i].Width()));
+  }
+  return p;
+}
+
+void PcxGroups(Size size, bool board) {
+  std::string case_name = size.Name() + (board ? "_board" : "_picture");
+  for (const char* op : {"PackPcxRuns", "UnpackPcxRuns"})
+    Group(std::string(op), case_name, Work{double(Bytes(size)), 1})
+        .Limit("memcpy", [size, board](benchmark::State&) -> Body {
+          auto a = PcxPicture(size, board);
+          auto b = std::make_shared<peers::HostBuffer>(Bytes(size));
+          return [a, b] {
+            std::memcpy(b->data(), a->data(), b->size());
+            benchmark::ClobberMemory();
+          };
+        });
+}
+
+// --- PutImage and GetImage ---------------------------------------------------
+
+void ImageGroups(Size size) {
+  for (const char* op : {"PutImage", "GetImage"})
+    Group(std::string(op), size.Name(), Work{double(Bytes(size)), 1})
+        .Limit("memcpy", [size](benchmark::State&) -> Body {
+          auto a = std::make_shared<peers::HostBuffer>(Bytes(size));
+          auto b = std::make_shared<peers::HostBuffer>(Bytes(size));
+          Scribble(a->data(), a->size(), 36);
+          return [a, b] {
+            std::memcpy(b->data(), a->data(), b->size());
+            benchmark::ClobberMemory();
+          };
+        });
+}
+
+[[maybe_unused]] const bool registered = [] {
+  for (Size size : {figures::kSmall, figures::kLarge}) ClearGroup(size);
+  for (Size size : {figures::kSmall, figures::kLarge})
+    FillRectGroup(size, size.Name(), figures::LargeRects(size));
+  FillRectGroup(figures::kSmall, "small_rects", figures::SmallRects(figures::kSmall));
+  for (Size size : {figures::kSmall, figures::kLarge}) CopySurfaceGroup(size);
+  for (Size size : {figures::kSmall, figures::kLarge})
+    CopyRectGroup(size, size.Name(), figures::Moves(figures::LargeRects(size), size, 13));
+  CopyRectGroup(figures::kSmall, "small_rects",
+                figures::Moves(figures::SmallRects(figures::kSmall), figures::kSmall, 14));
+  StretchCopyGroup({160, 100}, figures::kSmall, figures::kSmall);
+  StretchCopyGroup(figures::kSmall, figures::kLarge, figures::kSmall);
+  StretchCopyGroup(figures::kLarge, figures::kSmall, figures::kLarge);
+  for (Size size : {figures::kSmall, figures::kLarge}) ImageGroups(size);
+  PcxGroups(figures::kSmall, true);
+  PcxGroups(figures::kLarge, false);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The libraries a user would pick instead, set up on the same 8-bit pixels:
+// SDL2 surfaces of SDL_PIXELFORMAT_INDEX8, SDL2_gfx on SDL2's software
+// renderer over such a surface, pixman images of 8 bits per pixel. Also the
+// plain host buffers the memory limits run on, and the pixel comparison that
+// checks a peer draws what we draw.
+#pragma once
+
+#include <SDL.h>
+#include <pixman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "figures.h"
+
+namespace peers {
+
+// One 256-entry palette for every peer surface: entry i is the grey (i, i, i),
+// so a colour index and its RGB value name each other, and SDL's blits
+// between two surfaces on it need no colour mapping.
+inline SDL_Palette* GreyPalette() {
+  static SDL_Palette* palette = [] {
+    SDL_Palette* p = SDL_AllocPalette(256);
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; ++i) {
+      auto v = static_cast<Uint8>(i);
+      colours[i] = {v, v, v, 255};
+    }
+    SDL_SetPaletteColors(p, colours, 0, 256);
+    return p;
+  }();
+  return palette;
+}
+
+// SDL2_gfx's colour argument for palette index `colour`: bytes R, G, B, A in
+// memory order, opaque so that the renderer draws without blending.
+inline Uint32 GfxColour(uint8_t colour) { return 0xFF000000u | colour * 0x010101u; }
+
+// An INDEX8 surface of its own pixels, cleared to 0.
+class Surface8 {
+ public:
+  explicit Surface8(figures::Size size)
+      : surface_(
+            SDL_CreateRGBSurfaceWithFormat(0, size.Width, size.Height, 8, SDL_PIXELFORMAT_INDEX8)) {
+    if (!surface_) throw std::runtime_error(SDL_GetError());
+    SDL_SetSurfacePalette(surface_, GreyPalette());
+    SDL_FillRect(surface_, nullptr, 0);
+  }
+  ~Surface8() { SDL_FreeSurface(surface_); }
+  Surface8(const Surface8&) = delete;
+  Surface8& operator=(const Surface8&) = delete;
+
+  SDL_Surface* get() const { return surface_; }
+  uint8_t* Pixels() const { return static_cast<uint8_t*>(surface_->pixels); }
+  int Pitch() const { return surface_->pitch; }
+
+ private:
+  SDL_Surface* surface_;
+};
+
+// SDL2's software renderer drawing into an INDEX8 surface; SDL2_gfx draws through it.
+class SoftwareRenderer {
+ public:
+  explicit SoftwareRenderer(figures::Size size)
+      : target_(size), renderer_(SDL_CreateSoftwareRenderer(target_.get())) {
+    if (!renderer_) throw std::runtime_error(SDL_GetError());
+  }
+  ~SoftwareRenderer() { SDL_DestroyRenderer(renderer_); }
+  SoftwareRenderer(const SoftwareRenderer&) = delete;
+  SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+  SDL_Renderer* get() const { return renderer_; }
+  Surface8& Target() { return target_; }
+  // Runs every queued drawing command, so a timed loop pays for all of them.
+  void Flush() { SDL_RenderFlush(renderer_); }
+
+ private:
+  Surface8 target_;
+  SDL_Renderer* renderer_;
+};
+
+// A pixman image of 8 bits per pixel (a8: the byte is kept as it is) over
+// caller-owned pixels whose rows are `stride` bytes apart.
+class Image8 {
+ public:
+  Image8(figures::Size size, uint8_t* pixels, int stride)
+      : image_(pixman_image_create_bits(PIXMAN_a8, size.Width, size.Height,
+                                        reinterpret_cast<uint32_t*>(pixels), stride)) {
+    if (!image_) throw std::runtime_error("pixman_image_create_bits failed");
+  }
+  ~Image8() { pixman_image_unref(image_); }
+  Image8(const Image8&) = delete;
+  Image8& operator=(const Image8&) = delete;
+
+  pixman_image_t* get() const { return image_; }
+
+ private:
+  pixman_image_t* image_;
+};
+
+// Plain host memory for the limits, aligned as malloc aligns.
+class HostBuffer {
+ public:
+  explicit HostBuffer(std::size_t size) : bytes_(size, 0) {}
+  uint8_t* data() { return bytes_.data(); }
+  std::size_t size() const { return bytes_.size(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// How far two drawings agree: the pixels set (non-zero) in both with the same
+// colour, over the pixels set in either. 1 means the same picture.
+inline double Agreement(const uint8_t* a, int a_stride, const uint8_t* b, int b_stride,
+                        figures::Size size) {
+  std::size_t same = 0, either = 0;
+  for (int y = 0; y < size.Height; ++y) {
+    const uint8_t* ra = a + std::ptrdiff_t{y} * a_stride;
+    const uint8_t* rb = b + std::ptrdiff_t{y} * b_stride;
+    for (int x = 0; x < size.Width; ++x) {
+      if (ra[x] == 0 && rb[x] == 0) continue;
+      ++either;
+      if (ra[x] == rb[x]) ++same;
+    }
+  }
+  return either ? static_cast<double>(same) / static_cast<double>(either) : 1.0;
+}
+
+inline std::size_t SetPixels(const uint8_t* pixels, int stride, figures::Size size) {
+  std::size_t n = 0;
+  for (int y = 0; y < size.Height; ++y)
+    for (int x = 0; x < size.Width; ++x) n += pixels[std::ptrdiff_t{y} * stride + x] != 0;
+  return n;
+}
+
+}  // namespace peers
