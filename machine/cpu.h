@@ -6,6 +6,7 @@
 // access costs one table load, one compare and one add.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -40,6 +41,11 @@ inline Segment g_segments[kSegmentSlots];
 
 // Throws ProtectionFault naming the code address it was called from.
 [[noreturn]] void Fault(uint16_t selector, uint32_t offset);
+
+// Set while a stop raised by an interrupt handler on the interrupt thread waits
+// for the main flow; the bulk accesses below take it there.
+inline std::atomic<bool> g_stop_carried{false};
+void TakeCarriedStop();
 
 inline const Segment& Of(uint16_t selector) { return g_segments[selector >> 2]; }
 
@@ -83,6 +89,8 @@ inline void Write32(uint16_t sel, uint32_t off, uint32_t v) { Write<uint32_t>(se
 // Host address of `count` bytes that may all be read (a string instruction's
 // source). A count of 0 touches nothing and is not checked.
 inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t count) {
+  if (g_stop_carried.load(std::memory_order_relaxed)) [[unlikely]]
+    TakeCarriedStop();
   const Segment& s = Of(selector);
   if (count != 0 && uint64_t{offset} + count > s.ReadEnd) [[unlikely]]
     Fault(selector, offset);
@@ -91,6 +99,8 @@ inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t cou
 
 // Host address of `count` bytes that may all be written.
 inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count) {
+  if (g_stop_carried.load(std::memory_order_relaxed)) [[unlikely]]
+    TakeCarriedStop();
   const Segment& s = Of(selector);
   if (count != 0 && uint64_t{offset} + count > s.WriteEnd) [[unlikely]]
     Fault(selector, offset);

@@ -41,6 +41,7 @@ DescriptorTable::~DescriptorTable() {
 }
 
 uint16_t DescriptorTable::Allocate(uint16_t count) {
+  std::lock_guard lock(mutex_);
   if (count == 0 || count > kEntries) return 0;
   // Index 0 stays unused so that no selector of ours is ever mistaken for none.
   for (uint32_t first = 1; first + count <= kEntries; ++first) {
@@ -62,7 +63,8 @@ uint16_t DescriptorTable::Allocate(uint16_t count) {
 }
 
 bool DescriptorTable::Free(uint16_t selector) {
-  if (!IsAllocated(selector)) return false;
+  std::lock_guard lock(mutex_);
+  if (!AllocatedLocked(selector)) return false;
   uint16_t index = selector >> 3;
   allocated_[index] = false;
   entries_[index] = {};
@@ -71,17 +73,20 @@ bool DescriptorTable::Free(uint16_t selector) {
 }
 
 bool DescriptorTable::IsAllocated(uint16_t selector) const {
-  return Valid(selector) && allocated_[selector >> 3];
+  std::lock_guard lock(mutex_);
+  return AllocatedLocked(selector);
 }
 
 bool DescriptorTable::Read(uint16_t selector, DescriptorBytes& out) const {
-  if (!IsAllocated(selector)) return false;
+  std::lock_guard lock(mutex_);
+  if (!AllocatedLocked(selector)) return false;
   out = entries_[selector >> 3];
   return true;
 }
 
 bool DescriptorTable::Write(uint16_t selector, const DescriptorBytes& in) {
-  if (!IsAllocated(selector)) return false;
+  std::lock_guard lock(mutex_);
+  if (!AllocatedLocked(selector)) return false;
   // The host accepts only code and data segments of the program's privilege.
   if ((in[5] & 0x10) == 0 || (in[5] & 0x60) != 0x60) return false;
   entries_[selector >> 3] = in;
@@ -90,10 +95,12 @@ bool DescriptorTable::Write(uint16_t selector, const DescriptorBytes& in) {
 }
 
 uint32_t DescriptorTable::Base(uint16_t selector) const {
-  return IsAllocated(selector) ? Decode(entries_[selector >> 3]).Base : 0;
+  std::lock_guard lock(mutex_);
+  return AllocatedLocked(selector) ? Decode(entries_[selector >> 3]).Base : 0;
 }
 
 void DescriptorTable::SetBase(uint16_t selector, uint32_t base) {
+  std::lock_guard lock(mutex_);
   DescriptorBytes& d = entries_[selector >> 3];
   d[2] = static_cast<uint8_t>(base);
   d[3] = static_cast<uint8_t>(base >> 8);
@@ -103,6 +110,7 @@ void DescriptorTable::SetBase(uint16_t selector, uint32_t base) {
 }
 
 void DescriptorTable::SetByteLimit(uint16_t selector, uint32_t limit) {
+  std::lock_guard lock(mutex_);
   DescriptorBytes& d = entries_[selector >> 3];
   DescriptorBytes fresh = Encode(0, limit, 0);
   d[0] = fresh[0];
@@ -112,6 +120,7 @@ void DescriptorTable::SetByteLimit(uint16_t selector, uint32_t limit) {
 }
 
 int DescriptorTable::AllocatedCount() const {
+  std::lock_guard lock(mutex_);
   return static_cast<int>(std::count(allocated_.begin(), allocated_.end(), true));
 }
 

@@ -1,5 +1,6 @@
 // The local descriptor table: real 8-byte descriptors, LDT selectors
 // (index × 8 + 7), and the decoded copy the processor uses for access checks.
+// Safe to use from the main flow and the interrupt thread at once.
 //
 // Descriptor bytes: 0-1 limit 0-15, 2-3 base 0-15, 4 base 16-23, 5 access
 // (P, DPL, S, type), 6 G, D/B, AVL and limit 16-19, 7 base 24-31.
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "machine/cpu.h"
@@ -61,9 +63,14 @@ class DescriptorTable {
 
  private:
   static bool Valid(uint16_t selector) { return (selector & 4) != 0; }
+  bool AllocatedLocked(uint16_t selector) const {
+    return Valid(selector) && allocated_[selector >> 3];
+  }
   void Refresh(uint16_t index);
 
   const LinearMemory& memory_;
+  // Far calls resolve code selectors on the interrupt thread too.
+  mutable std::mutex mutex_;
   std::vector<DescriptorBytes> entries_;
   std::vector<bool> allocated_;
 };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "machine/address_space.h"
+#include "machine/devices/bios_timer.h"
 #include "machine/dos.h"
 #include "machine/dpmi.h"
 #include "machine/runtime.h"
@@ -37,11 +38,18 @@ Machine::Machine(MachineConfig config)
   for (auto& v : vectors_) v.store(iret.Packed());
   SetVector(0x21, HostCode([this](Registers& r) { DosService(*this, r); }));
   SetVector(0x31, HostCode([this](Registers& r) { DpmiService(*this, r); }));
+  InstallBiosTimer(*this);
+  bios_keyboard_ = std::make_unique<BiosKeyboard>(*this);
+  interrupts_ = std::make_unique<machine::Interrupts>(*this);
+  cpu::g_stop_carried.store(false);
 
   runtime_ = std::make_unique<RuntimeSystem>(*this);
 }
 
 Machine::~Machine() {
+  // Handlers may run until the interrupt thread is gone.
+  interrupts_->Stop();
+  cpu::g_stop_carried.store(false);
   runtime_.reset();
   g_current = nullptr;
 }
@@ -62,17 +70,20 @@ uint16_t Machine::MakeSegment(uint32_t base, uint32_t limit, uint8_t access) {
 void Machine::Int(uint8_t n, Registers& r) { CallFar(Vector(n), r); }
 
 void Machine::CallFar(FarPointer target, Registers& r) {
+  if (cpu::g_stop_carried.load(std::memory_order_relaxed)) [[unlikely]]
+    interrupts_->RaiseCarriedStop();
   DescriptorBytes bytes;
   if (!descriptors_.Read(target.Selector, bytes)) cpu::Fault(target.Selector, target.Offset);
   DecodedDescriptor d = Decode(bytes);
   if (!d.Present() || !d.IsCode() || target.Offset > d.Limit)
     cpu::Fault(target.Selector, target.Offset);
-  const Routine* routine = code_.Find(d.Base + target.Offset);
+  std::shared_ptr<const Routine> routine = code_.Find(d.Base + target.Offset);
   if (routine == nullptr) cpu::Fault(target.Selector, target.Offset);
   (*routine)(r);
 }
 
 FarPointer Machine::ProgramCode(void (*routine)(Registers&)) {
+  std::lock_guard lock(placing_);
   auto [it, added] = program_routines_.emplace(routine, next_program_offset_);
   if (added) {
     code_.Place(kProgramCodeBase + it->second, routine);
@@ -82,6 +93,7 @@ FarPointer Machine::ProgramCode(void (*routine)(Registers&)) {
 }
 
 FarPointer Machine::HostCode(Routine routine) {
+  std::lock_guard lock(placing_);
   uint16_t offset = next_host_offset_;
   next_host_offset_ = static_cast<uint16_t>(next_host_offset_ + 0x10);
   code_.Place(kHostCodeBase + offset, std::move(routine));

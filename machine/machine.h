@@ -15,10 +15,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "machine/code_map.h"
 #include "machine/descriptor_table.h"
+#include "machine/devices/bios_keyboard.h"
+#include "machine/devices/interrupts.h"
 #include "machine/far_pointer.h"
 #include "machine/fault_switch.h"
 #include "machine/host_clock.h"
@@ -59,6 +62,9 @@ class Machine {
   machine::Faults& Faults() { return faults_; }
   HostClock& Clock() { return clock_; }
   PortBus& Ports() { return ports_; }
+  // The interrupt controller, counter 0, the keyboard controller and the
+  // delivery of their interrupts.
+  machine::Interrupts& Interrupts() { return *interrupts_; }
   RuntimeSystem& Runtime() { return *runtime_; }
 
   // Raises software interrupt n through its protected-mode vector.
@@ -119,6 +125,9 @@ class Machine {
   std::vector<PhysicalRegion> physical_;
   std::unique_ptr<class AddressSpace> mapping_area_;
   std::map<uint16_t, Routine> dpmi_extra_;
+  std::mutex placing_;  // ProgramCode and HostCode
+  std::unique_ptr<BiosKeyboard> bios_keyboard_;
+  std::unique_ptr<machine::Interrupts> interrupts_;
   std::unique_ptr<RuntimeSystem> runtime_;
 };
 

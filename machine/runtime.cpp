@@ -43,27 +43,11 @@ int RuntimeSystem::Run(std::initializer_list<Startup> modules, void (*main_body)
   last_error_ = 0;
   int status = 0;
   const void* where = nullptr;
-  try {
-    machine_.Kernel().InitTask();
-    output_buffer_ = ReserveStatic(kOutputChunk);
-    for (Startup startup : modules) startup();
-    main_body();
-  } catch (const ProgramHalt& halt) {
-    status = halt.Status;
-  } catch (const RuntimeError& error) {
-    status = last_error_ = error.Number;
-    where = error.Where;
-  } catch (const ProtectionFault& fault) {
-    status = last_error_ = runtime_error::kProtectionFault;
-    where = fault.Where;
-  }
-  // An exit procedure that stops the program replaces the error and the chain goes on.
-  while (!ExitProc.IsNil()) {
-    FarPointer next = ExitProc;
-    ExitProc = {};
+  // Runs a piece of the program and settles how it stopped: a halt gives its
+  // status, an error its number and place.
+  auto settle = [&](auto&& piece) {
     try {
-      Registers r;
-      machine_.CallFar(next, r);
+      piece();
     } catch (const ProgramHalt& halt) {
       status = halt.Status;
     } catch (const RuntimeError& error) {
@@ -73,7 +57,29 @@ int RuntimeSystem::Run(std::initializer_list<Startup> modules, void (*main_body)
       status = last_error_ = runtime_error::kProtectionFault;
       where = fault.Where;
     }
+  };
+  // A stop that an interrupt handler raised and the main flow has not met yet.
+  auto take_carried_stop = [&] {
+    if (last_error_ == 0) settle([&] { machine_.Interrupts().RaiseCarriedStop(); });
+  };
+  machine_.Interrupts().BeginProgram();
+  settle([&] {
+    machine_.Kernel().InitTask();
+    output_buffer_ = ReserveStatic(kOutputChunk);
+    for (Startup startup : modules) startup();
+    main_body();
+  });
+  take_carried_stop();
+  // An exit procedure that stops the program replaces the error and the chain goes on.
+  while (!ExitProc.IsNil()) {
+    FarPointer next = ExitProc;
+    ExitProc = {};
+    settle([&] {
+      Registers r;
+      machine_.CallFar(next, r);
+    });
   }
+  take_carried_stop();
   if (last_error_ != 0) Report(last_error_, where);
   return status;
 }
@@ -106,7 +112,8 @@ std::string RuntimeSystem::ErrorLine(int number, const void* where) {
   }
   char text[64];
   std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.\r\n", number % 1000,
-                static_cast<unsigned>((offset >> 16) & 0xFFFF), static_cast<unsigned>(offset & 0xFFFF));
+                static_cast<unsigned>((offset >> 16) & 0xFFFF),
+                static_cast<unsigned>(offset & 0xFFFF));
   return text;
 }
 
@@ -194,8 +201,6 @@ LocalBuffer::LocalBuffer(uint16_t size) : previous_(machine::StackTop()) {
 
 LocalBuffer::~LocalBuffer() { machine::t_stack_top = previous_; }
 
-uint16_t LocalBuffer::Selector() const {
-  return machine::Machine::Current().ProgramDataSelector();
-}
+uint16_t LocalBuffer::Selector() const { return machine::Machine::Current().ProgramDataSelector(); }
 
 }  // namespace rtl

@@ -19,6 +19,13 @@ class MachineTest : public ::testing::Test {
   machine::Machine pc;
 };
 
+// A fresh machine on the manual clock: no interrupt thread; ticks come from
+// pc.Interrupts().Tick() and every interrupt is delivered before the call returns.
+class ManualClockTest : public MachineTest {
+ protected:
+  ManualClockTest() { pc.Interrupts().UseManualClock(); }
+};
+
 // A host file that collects what is written to it.
 class CapturedFile {
  public:

@@ -1,0 +1,18 @@
+// The BIOS's timer services. INT 08h (IRQ 0) counts ticks since midnight in
+// the data area (dword at 0040h:006Ch, the midnight flag at 0040h:0070h),
+// raises INT 1Ch and acknowledges the interrupt controller. INT 1Ch, the tick
+// hook, returns at once until a program takes it over.
+#pragma once
+
+#include <cstdint>
+
+namespace machine {
+
+class Machine;
+
+void InstallBiosTimer(Machine& machine);
+
+// The tick count at 0040h:006Ch, read as the timer interrupt writes it.
+uint32_t BiosTickCount(Machine& machine);
+
+}  // namespace machine
