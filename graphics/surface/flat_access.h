@@ -1,0 +1,202 @@
+// Checked access to flat memory for the surface operations: row lookups that
+// never leave the row table, segment-limit probes that let a routine check a
+// whole range once and then move it with memcpy or memset, and byte streams
+// through a selector for the run-length codecs.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/surface/surface.h"
+#include "machine/cpu.h"
+
+namespace graphics::flat {
+
+// Offset of row y's first pixel. The row table has 1200 entries; a row past it
+// has no address, so reaching for one faults like an access past a limit.
+inline uint32_t RowStart(const Surface& s, uint32_t y) {
+  if (y >= kMaxRows) [[unlikely]]
+    machine::cpu::Fault(s.Selector, s.BaseOffset);
+  return s.BaseOffset + s.RowOffset[y];
+}
+
+// Bytes from `offset` upward that the selector lets us read (or write): the
+// segment limit as the processor's limit check sees it, 0 past it.
+inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset) {
+  uint32_t end = machine::cpu::Of(selector).ReadEnd;
+  return offset < end ? end - offset : 0;
+}
+inline uint32_t WritableBytes(uint16_t selector, uint32_t offset) {
+  uint32_t end = machine::cpu::Of(selector).WriteEnd;
+  return offset < end ? end - offset : 0;
+}
+inline bool CanRead(uint16_t selector, uint32_t offset, uint64_t count) {
+  return count <= ReadableBytes(selector, offset);
+}
+inline bool CanWrite(uint16_t selector, uint32_t offset, uint64_t count) {
+  return count <= WritableBytes(selector, offset);
+}
+
+inline bool Disjoint(const uint8_t* a, const uint8_t* b, uint64_t count) {
+  return a + count <= b || b + count <= a;
+}
+
+// An upward string move in `Unit`-byte steps, then the odd bytes singly. It
+// gives memmove's bytes unless the target starts inside the source; there
+// each unit is read before it is stored, so the moved pattern repeats.
+template <unsigned Unit>
+void MoveUpward(uint8_t* target, const uint8_t* source, uint32_t count) {
+  if (target <= source || target >= source + count) {
+    std::memmove(target, source, count);
+    return;
+  }
+  uint32_t i = 0;
+  for (; i + Unit <= count; i += Unit) {
+    uint8_t unit[Unit];
+    std::memcpy(unit, source + i, Unit);
+    std::memcpy(target + i, unit, Unit);
+  }
+  for (; i < count; ++i) target[i] = source[i];
+}
+
+// Moves `count` bytes between two selectors in 16-bit units; both ranges are
+// checked before anything moves.
+inline void MoveWords(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
+                      uint32_t target_offset, uint32_t count) {
+  if (count == 0) return;
+  const uint8_t* source = machine::cpu::ReadRange(source_selector, source_offset, count);
+  uint8_t* target = machine::cpu::WriteRange(target_selector, target_offset, count);
+  MoveUpward<2>(target, source, count);
+}
+
+// Random access to `count` bytes from `offset`. An index the selector does
+// not reach faults at its offset.
+class ByteRange {
+ public:
+  ByteRange(uint16_t selector, uint32_t offset, uint32_t count)
+      : selector_(selector), offset_(offset) {
+    uint32_t readable = ReadableBytes(selector, offset);
+    readable_ = count < readable ? count : readable;
+    if (readable_ != 0) host_ = machine::cpu::ReadRange(selector, offset, readable_);
+  }
+
+  uint8_t operator[](uint32_t i) const {
+    if (i >= readable_) [[unlikely]]
+      machine::cpu::Fault(selector_, offset_ + i);
+    return host_[i];
+  }
+  uint16_t Word(uint32_t i) const {
+    uint8_t low = (*this)[i];
+    return static_cast<uint16_t>(low | (*this)[i + 1] << 8);
+  }
+
+ private:
+  uint16_t selector_;
+  uint32_t offset_;
+  uint32_t readable_;
+  const uint8_t* host_ = nullptr;
+};
+
+// Reads bytes upward through a selector. The limit is probed once; a read
+// past it faults at its offset, so a stream that ends early never reaches
+// host memory outside the segment.
+class ByteReader {
+ public:
+  ByteReader(uint16_t selector, uint32_t offset)
+      : selector_(selector), start_(offset), offset_(offset) {
+    left_ = ReadableBytes(selector, offset);
+    if (left_ != 0) host_ = machine::cpu::ReadRange(selector, offset, left_);
+  }
+
+  uint8_t Next() {
+    if (left_ == 0) [[unlikely]]
+      machine::cpu::Fault(selector_, offset_);
+    --left_;
+    ++offset_;
+    return *host_++;
+  }
+  uint16_t NextWord() {
+    uint8_t low = Next();
+    return static_cast<uint16_t>(low | Next() << 8);
+  }
+  // Up to `wanted` of the next bytes that can be read without a fault.
+  const uint8_t* Peek(uint32_t wanted, uint32_t& available) const {
+    available = wanted < left_ ? wanted : left_;
+    return host_;
+  }
+  void Skip(uint32_t count) {  // count bytes already returned by Peek
+    host_ += count;
+    left_ -= count;
+    offset_ += count;
+  }
+  uint32_t Consumed() const { return offset_ - start_; }
+  uint16_t Selector() const { return selector_; }
+  uint32_t Offset() const { return offset_; }
+
+ private:
+  uint16_t selector_;
+  uint32_t start_;
+  uint32_t offset_;
+  uint32_t left_;
+  const uint8_t* host_ = nullptr;
+};
+
+// Writes bytes upward through a selector, with the same single limit probe.
+// A store past the limit writes everything before it and then faults.
+class ByteWriter {
+ public:
+  ByteWriter(uint16_t selector, uint32_t offset)
+      : selector_(selector), start_(offset), offset_(offset) {
+    left_ = WritableBytes(selector, offset);
+    if (left_ != 0) host_ = machine::cpu::WriteRange(selector, offset, left_);
+  }
+
+  void Put(uint8_t value) {
+    if (left_ == 0) [[unlikely]]
+      machine::cpu::Fault(selector_, offset_);
+    --left_;
+    ++offset_;
+    *host_++ = value;
+  }
+  // `count` copies of value.
+  void Fill(uint8_t value, uint32_t count) {
+    uint32_t now = Room(count);
+    if (now != 0) std::memset(host_, value, now);
+    Advance(now);
+    if (now < count) machine::cpu::Fault(selector_, offset_);
+  }
+  // The two bytes low, high repeated over `count` bytes (cut after any byte).
+  void FillWords(uint8_t low, uint8_t high, uint32_t count) {
+    if (low == high) return Fill(low, count);
+    uint32_t now = Room(count);
+    uint32_t i = 0;
+    uint16_t pair = static_cast<uint16_t>(low | high << 8);
+    for (; i + 2 <= now; i += 2) std::memcpy(host_ + i, &pair, 2);
+    if (i < now) host_[i] = low;
+    Advance(now);
+    if (now < count) machine::cpu::Fault(selector_, offset_);
+  }
+  // Where up to `wanted` bytes can be stored without a fault.
+  uint8_t* Peek(uint32_t wanted, uint32_t& available) const {
+    available = Room(wanted);
+    return host_;
+  }
+  void Advance(uint32_t count) {
+    host_ += count;
+    left_ -= count;
+    offset_ += count;
+  }
+  uint32_t Written() const { return offset_ - start_; }
+  uint32_t Offset() const { return offset_; }
+
+ private:
+  uint32_t Room(uint32_t wanted) const { return wanted < left_ ? wanted : left_; }
+
+  uint16_t selector_;
+  uint32_t start_;
+  uint32_t offset_;
+  uint32_t left_;
+  uint8_t* host_ = nullptr;
+};
+
+}  // namespace graphics::flat

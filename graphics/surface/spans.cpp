@@ -1,0 +1,60 @@
+// Clear, HLine and VLine: whole rows and clipped spans.
+#include <utility>
+
+#include "graphics/surface/flat_access.h"
+#include "graphics/surface/surface.h"
+#include "pmode/flat_memory.h"
+
+namespace graphics {
+
+// Fills MaxX + 1 bytes of each row, leaving the bytes between MaxX + 1 and
+// BytesPerRow alone, so a view clears exactly its rectangle.
+void Surface::Clear(uint8_t colour) {
+  if (MaxY < 0) return;
+  uint32_t rows = static_cast<uint32_t>(MaxY) + 1;
+  uint32_t width = static_cast<uint16_t>(MaxX + 1);
+  if (width == 0) return;
+  // Rows back to back make one fill. It is taken only when the whole range
+  // can be written, so a surface reaching past its segment faults at the same
+  // row as the row-by-row fill does.
+  if (width == BytesPerRow && flat::CanWrite(Selector, BaseOffset, uint64_t{rows} * width)) {
+    pmode::FillFlat(Selector, BaseOffset, rows * width, colour);
+    return;
+  }
+  uint32_t offset = BaseOffset;
+  for (uint32_t r = 0; r < rows; ++r, offset += BytesPerRow)
+    pmode::FillFlat(Selector, offset, width, colour);
+}
+
+void Surface::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (static_cast<uint16_t>(y) > MaxY) return;
+  if (x1 < 0) {
+    if (x2 < 0) return;
+    x1 = 0;
+  }
+  if (x2 > MaxX) {
+    if (x1 > MaxX) return;
+    x2 = MaxX;
+  }
+  uint32_t start = flat::RowStart(*this, static_cast<uint16_t>(y)) + static_cast<uint16_t>(x1);
+  pmode::FillFlat(Selector, start, static_cast<uint32_t>(x2 - x1 + 1), colour);
+}
+
+void Surface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {
+  if (y1 > y2) std::swap(y1, y2);
+  if (static_cast<uint16_t>(x) > MaxX) return;
+  if (y1 < 0) {
+    if (y2 < 0) return;
+    y1 = 0;
+  }
+  if (y2 > MaxY) {
+    if (y1 > MaxY) return;
+    y2 = MaxY;
+  }
+  uint32_t offset = flat::RowStart(*this, static_cast<uint16_t>(y1)) + static_cast<uint16_t>(x);
+  for (int row = y1; row <= y2; ++row, offset += BytesPerRow)
+    machine::cpu::Write8(Selector, offset, colour);
+}
+
+}  // namespace graphics
