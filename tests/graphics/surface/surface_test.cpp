@@ -74,9 +74,9 @@ TEST_F(MachineTest, AllocateRefusalsChangeNothing) {
     auto before = std::make_unique<Surface>();
     std::memcpy(static_cast<void*>(before.get()), static_cast<const void*>(&s), sizeof s);
     EXPECT_FALSE(s.Allocate(c.Width, c.Height));
-    EXPECT_EQ(std::memcmp(static_cast<const void*>(before.get()), static_cast<const void*>(&s),
-                          sizeof s),
-              0);
+    EXPECT_EQ(
+        std::memcmp(static_cast<const void*>(before.get()), static_cast<const void*>(&s), sizeof s),
+        0);
     if (s.MemoryKind == graphics::kOwnedMemory) s.Done();
   }
   EXPECT_EQ(pc.Kernel().LiveBlocks(), 0);
@@ -110,8 +110,8 @@ TEST_F(MachineTest, PixelsOutsideTheSurfaceAreSkipped) {
     int16_t X, Y;
     bool Inside;
   };
-  const Case cases[] = {{0, 0, true},   {9, 4, true},     {-1, 0, false},    {0, -1, false},
-                        {10, 0, false}, {0, 5, false},    {-32768, 2, false}, {3, 32767, false}};
+  const Case cases[] = {{0, 0, true},   {9, 4, true},  {-1, 0, false},     {0, -1, false},
+                        {10, 0, false}, {0, 5, false}, {-32768, 2, false}, {3, 32767, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.X << "," << c.Y);
     s.PutPixel(c.X, c.Y, 7);

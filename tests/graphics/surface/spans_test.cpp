@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "board_fixture.h"
+
+namespace {
+
+using testing_support::Picture;
+using testing_support::SurfaceTest;
+
+struct SpanCase {
+  int16_t A, B, Across;  // the two ends along the span and the row (or column)
+  const char* Expected;  // the 8 pixels of that row (or column) afterwards
+};
+
+// Every edge on an 8 x 3 board: sorted ends, negative and far coordinates.
+const SpanCase kSpanCases[] = {
+    {2, 5, 1, "..xxxx.."},   {5, 2, 1, "..xxxx.."},   {-5, 3, 1, "xxxx...."},
+    {-5, -1, 1, "........"}, {6, 400, 1, "......xx"}, {8, 400, 1, "........"},
+    {-3, 20, 1, "xxxxxxxx"}, {0, 0, 1, "x......."},   {7, 7, 1, ".......x"},
+    {0, 7, -1, "........"},  {0, 7, 3, "........"},   {-32768, 32767, 1, "xxxxxxxx"},
+};
+
+std::string Slice(const std::vector<std::string>& picture, int across, bool rows) {
+  std::string s;
+  if (rows) return picture[across];
+  for (const std::string& row : picture) s += row[across];
+  return s;
+}
+
+TEST_F(SurfaceTest, HLineClipsAtEveryEdge) {
+  for (const SpanCase& c : kSpanCases) {
+    SCOPED_TRACE(::testing::Message() << c.A << ".." << c.B << " row " << c.Across);
+    graphics::Surface& s = GuardedBoard(8, 3);
+    s.HLine(c.A, c.B, c.Across, 1);
+    std::vector<std::string> picture = Picture(s);
+    std::string expected = c.Expected;
+    for (char& ch : expected) ch = ch == 'x' ? '1' : '.';
+    int row = c.Across >= 0 && c.Across < 3 ? c.Across : 1;
+    EXPECT_EQ(Slice(picture, row, true), expected);
+    int set = 0;
+    for (const auto& r : picture) set += static_cast<int>(std::count(r.begin(), r.end(), '1'));
+    EXPECT_EQ(set, std::count(expected.begin(), expected.end(), '1'));
+  }
+  ExpectGuardsIntact();
+}
+
+TEST_F(SurfaceTest, VLineClipsAtEveryEdge) {
+  for (const SpanCase& c : kSpanCases) {
+    SCOPED_TRACE(::testing::Message() << c.A << ".." << c.B << " column " << c.Across);
+    graphics::Surface& s = GuardedBoard(3, 8);
+    s.VLine(c.Across, c.A, c.B, 1);
+    std::vector<std::string> picture = Picture(s);
+    std::string expected = c.Expected;
+    for (char& ch : expected) ch = ch == 'x' ? '1' : '.';
+    int column = c.Across >= 0 && c.Across < 3 ? c.Across : 1;
+    EXPECT_EQ(Slice(picture, column, false), expected);
+    int set = 0;
+    for (const auto& r : picture) set += static_cast<int>(std::count(r.begin(), r.end(), '1'));
+    EXPECT_EQ(set, std::count(expected.begin(), expected.end(), '1'));
+  }
+  ExpectGuardsIntact();
+}
+
+// Spans of every length and alignment over a wide row, so the head bytes,
+// the wide stores and the tail all land where they belong.
+TEST_F(SurfaceTest, HLineFillsExactlyItsSpanAtEveryAlignment) {
+  graphics::Surface& s = GuardedBoard(40, 1);
+  for (int16_t a = 0; a < 12; ++a)
+    for (int16_t b = a; b < 40; ++b) {
+      s.Clear(0);
+      s.HLine(a, b, 0, 9);
+      std::string expected(40, '.');
+      for (int x = a; x <= b; ++x) expected[x] = '9';
+      ASSERT_EQ(Picture(s)[0], expected) << a << ".." << b;
+    }
+  ExpectGuardsIntact();
+}
+
+TEST_F(SurfaceTest, ClearCoversTheSurfaceAndNothingElse) {
+  graphics::Surface& view = GuardedBoard(5, 4);
+  view.Clear(7);
+  for (const std::string& row : Picture(view)) EXPECT_EQ(row, "77777");
+  ExpectGuardsIntact();
+
+  graphics::Surface& board = Board(13, 7);
+  board.Clear(0xA5);
+  const uint8_t* bytes = machine::cpu::ReadRange(board.Selector, 0, 13 * 7);
+  EXPECT_EQ(std::count(bytes, bytes + 13 * 7, 0xA5), 13 * 7);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "board_fixture.h"
+#include "graphics/display/screen_surface.h"
+
+namespace {
+
+using testing_support::Pattern;
+using testing_support::Picture;
+using testing_support::SurfaceTest;
+using Rows = std::vector<std::string>;
+
+// Pixel (x, y) of a board made by Pattern.
+uint8_t PatternAt(int x, int y) { return static_cast<uint8_t>((x + 3 * y) % 251 + 1); }
+
+TEST_F(SurfaceTest, CopySurfaceCopiesTheOverlapAtTheTopLeft) {
+  struct Case {
+    uint16_t SourceWidth, SourceHeight, TargetWidth, TargetHeight;
+  };
+  for (const Case& c : {Case{320, 200, 640, 480}, Case{640, 480, 320, 200}, Case{7, 9, 9, 7}}) {
+    SCOPED_TRACE(::testing::Message() << c.SourceWidth << "x" << c.SourceHeight << " onto "
+                                      << c.TargetWidth << "x" << c.TargetHeight);
+    graphics::Surface& source = Board(c.SourceWidth, c.SourceHeight);
+    Pattern(source);
+    graphics::Surface& target = Board(c.TargetWidth, c.TargetHeight);
+    target.Clear(0xEE);
+    target.CopySurface(source);
+    int w = std::min(c.SourceWidth, c.TargetWidth), h = std::min(c.SourceHeight, c.TargetHeight);
+    const uint8_t* bytes =
+        machine::cpu::ReadRange(target.Selector, 0, c.TargetWidth * c.TargetHeight);
+    for (int y = 0; y < c.TargetHeight; ++y)
+      for (int x = 0; x < c.TargetWidth; ++x)
+        ASSERT_EQ(bytes[y * c.TargetWidth + x], x < w && y < h ? PatternAt(x, y) : 0xEE)
+            << x << "," << y;
+  }
+}
+
+TEST_F(SurfaceTest, CopiesIntoAViewStayInsideIt) {
+  graphics::Surface& source = Board(12, 10);
+  Pattern(source);
+  graphics::Surface& view = GuardedBoard(5, 4);
+  view.CopySurface(source);
+  EXPECT_EQ(Picture(view), (Rows{"12345", "45678", "789ab", "abcde"}));
+  view.Clear(0);
+  view.CopyRect(1, 1, source, 3, 2, 6, 4);
+  EXPECT_EQ(Picture(view), (Rows{".....", ".abcd", ".def0", ".0123"}));
+  ExpectGuardsIntact();
+}
+
+TEST_F(SurfaceTest, CopyRectMovesTheRectangleToItsDestination) {
+  graphics::Surface& source = Board(40, 40);
+  Pattern(source);
+  struct Case {
+    const char* Name;
+    int16_t DestX, DestY, X1, Y1, X2, Y2;
+    int Width, Height;  // of the block that lands at (DestX, DestY)
+  };
+  const Case cases[] = {
+      {"ToTheCorner", 0, 0, 10, 20, 19, 29, 10, 10},
+      {"Elsewhere", 5, 3, 0, 0, 2, 1, 3, 2},
+      {"WholeRowsBackToBack", 0, 4, 0, 10, 39, 12, 40, 3},
+      {"TopBelowBottomCopiesNothing", 0, 0, 0, 5, 9, 4, 0, 0},
+      {"EmptyRowsCopyNothing", 0, 0, 5, 0, 4, 9, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    graphics::Surface& target = Board(40, 40);
+    target.Clear(0xEE);
+    target.CopyRect(c.DestX, c.DestY, source, c.X1, c.Y1, c.X2, c.Y2);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        int sx = x - c.DestX + c.X1, sy = y - c.DestY + c.Y1;
+        bool inside =
+            x >= c.DestX && x < c.DestX + c.Width && y >= c.DestY && y < c.DestY + c.Height;
+        ASSERT_EQ(target.GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)),
+                  inside ? PatternAt(sx, sy) : 0xEE)
+            << x << "," << y;
+      }
+  }
+}
+
+TEST_F(SurfaceTest, CopiesFromASurfaceWithNoMemoryChangeNothing) {
+  graphics::Surface empty;
+  graphics::Surface& target = Board(6, 3);
+  Pattern(target);
+  Rows before = Picture(target);
+  target.CopySurface(empty);
+  target.CopyRect(0, 0, empty, 0, 0, 5, 2);
+  EXPECT_EQ(Picture(target), before);
+}
+
+// A screen stand-in: records each ReadSpan and writes colour x + 16 y for
+// every pixel it is asked for.
+class RecordingScreen : public graphics::ScreenSurface {
+ public:
+  struct Call {
+    int16_t X, Y;
+    pmode::FlatPointer Dest;
+    uint16_t Count;
+  };
+  std::vector<Call> Calls;
+
+  void ReadSpan(int16_t x, int16_t y, pmode::FlatPointer dest, uint16_t count) override {
+    Calls.push_back({x, y, dest, count});
+    uint8_t* to = machine::cpu::WriteRange(dest.Selector, dest.Offset, count);
+    for (int i = 0; i < count; ++i) to[i] = static_cast<uint8_t>(x + i + 16 * y);
+  }
+};
+
+TEST_F(SurfaceTest, CopiesFromTheScreenAskItForEachRow) {
+  RecordingScreen screen;
+  screen.Selector = graphics::VideoSelector;
+  screen.MaxX = 9;
+  screen.MaxY = 5;
+  graphics::Surface& view = GuardedBoard(6, 4);
+
+  view.CopySurface(screen);
+  ASSERT_EQ(screen.Calls.size(), 4u);
+  for (int16_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(screen.Calls[i].X, 0);
+    EXPECT_EQ(screen.Calls[i].Y, i);
+    EXPECT_EQ(screen.Calls[i].Dest.Selector, view.Selector);
+    EXPECT_EQ(screen.Calls[i].Dest.Offset, view.AddressOf(0, i));
+    EXPECT_EQ(screen.Calls[i].Count, 6);
+  }
+  EXPECT_EQ(Picture(view)[3], "012345");
+
+  screen.Calls.clear();
+  view.Clear(0);
+  view.CopyRect(2, 1, screen, 3, 2, 5, 3);
+  ASSERT_EQ(screen.Calls.size(), 2u);
+  for (int16_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(screen.Calls[i].X, 3);
+    EXPECT_EQ(screen.Calls[i].Y, 2 + i);
+    EXPECT_EQ(screen.Calls[i].Dest.Offset, view.AddressOf(2, static_cast<int16_t>(1 + i)));
+    EXPECT_EQ(screen.Calls[i].Count, 3);
+  }
+  EXPECT_EQ(Picture(view), (Rows{"......", "..345.", "..345.", "......"}));
+  ExpectGuardsIntact();
+}
+
+// Replaces VideoSelector for one test.
+class VideoSelectorAs {
+ public:
+  explicit VideoSelectorAs(uint16_t selector) : saved_(graphics::VideoSelector) {
+    graphics::VideoSelector = selector;
+  }
+  ~VideoSelectorAs() { graphics::VideoSelector = saved_; }
+
+ private:
+  uint16_t saved_;
+};
+
+// A view of the screen lies on VideoSelector but is no screen: it has no
+// ReadSpan, so it is read through its selector like everything it draws.
+TEST_F(SurfaceTest, CopiesFromAViewOfTheWindowReadTheWindowAsItStands) {
+  graphics::Surface& window = Board(8, 4);
+  Pattern(window);
+  VideoSelectorAs video(window.Selector);
+  graphics::Surface view_of_screen;
+  view_of_screen.SetView(window, 2, 1, 3, 2);
+  ASSERT_EQ(view_of_screen.Selector, graphics::VideoSelector);
+
+  graphics::Surface& target = Board(4, 3);
+  target.CopySurface(view_of_screen);
+  EXPECT_EQ(Picture(target), (Rows{"678.", "9ab.", "...."}));
+  EXPECT_EQ(target.GetPixel(0, 0), PatternAt(2, 1));
+  EXPECT_EQ(target.GetPixel(2, 1), PatternAt(4, 2));
+  EXPECT_EQ(target.GetPixel(3, 0), 0);
+  target.Clear(0);
+  target.CopyRect(1, 1, view_of_screen, 1, 0, 2, 1);
+  EXPECT_EQ(target.GetPixel(1, 1), PatternAt(3, 1));
+  EXPECT_EQ(target.GetPixel(2, 2), PatternAt(4, 2));
+}
+
+// Before the graphics start-up VideoSelector is A000h, which addresses
+// nothing: reading such a view faults instead of touching any memory.
+TEST_F(SurfaceTest, CopiesFromAnUnusableWindowFault) {
+  graphics::Surface view_of_screen;
+  view_of_screen.Selector = graphics::VideoSelector;
+  view_of_screen.MaxX = 3;
+  view_of_screen.MaxY = 1;
+  graphics::Surface& target = Board(4, 2);
+  EXPECT_THROW(target.CopySurface(view_of_screen), machine::ProtectionFault);
+  EXPECT_THROW(target.CopyRect(0, 0, view_of_screen, 0, 0, 3, 1), machine::ProtectionFault);
+}
+
+}  // namespace
