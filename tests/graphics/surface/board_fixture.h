@@ -41,7 +41,7 @@ inline void Pattern(graphics::Surface& s, int seed = 0) {
 
 class SurfaceTest : public MachineTest {
  protected:
-  static constexpr uint16_t kGuard = 3;
+  static constexpr uint16_t kGuardWidth = 3;
   static constexpr uint8_t kGuardColour = 0xEE;
 
   ~SurfaceTest() override {
@@ -58,11 +58,11 @@ class SurfaceTest : public MachineTest {
   // A width x height view in the middle of a board whose other pixels, and
   // the bytes past each view row, hold kGuardColour.
   graphics::Surface& GuardedBoard(uint16_t width, uint16_t height) {
-    graphics::Surface& outer = Board(width + 2 * kGuard, height + 2 * kGuard);
+    graphics::Surface& outer = Board(width + 2 * kGuardWidth, height + 2 * kGuardWidth);
     pmode::FillFlat(outer.Selector, 0, uint32_t{outer.BytesPerRow} * outer.Height, kGuardColour);
     surfaces_.push_back(std::make_unique<graphics::Surface>());
     graphics::Surface& view = *surfaces_.back();
-    view.SetView(outer, kGuard, kGuard, width, height);
+    view.SetView(outer, kGuardWidth, kGuardWidth, width, height);
     for (int y = 0; y < height; ++y)
       pmode::FillFlat(view.Selector, view.AddressOf(0, static_cast<int16_t>(y)), width, 0);
     guarded_.push_back({&outer, &view});
@@ -72,7 +72,7 @@ class SurfaceTest : public MachineTest {
   // Every guard pixel around every guarded board still holds kGuardColour.
   void ExpectGuardsIntact() {
     for (auto [outer, view] : guarded_) {
-      int gx = kGuard, gy = kGuard, w = view->MaxX + 1, h = view->MaxY + 1;
+      int gx = kGuardWidth, gy = kGuardWidth, w = view->MaxX + 1, h = view->MaxY + 1;
       for (int y = 0; y <= outer->MaxY; ++y)
         for (int x = 0; x <= outer->MaxX; ++x) {
           if (x >= gx && x < gx + w && y >= gy && y < gy + h) continue;
@@ -98,7 +98,7 @@ class SurfaceTest : public MachineTest {
                   bytes.data(), bytes.size());
     return p;
   }
-  static std::vector<uint8_t> Bytes(pmode::FlatPointer p, uint32_t count) {
+  static std::vector<uint8_t> ReadBytes(pmode::FlatPointer p, uint32_t count) {
     const uint8_t* host = machine::cpu::ReadRange(p.Selector, p.Offset, count);
     return {host, host + count};
   }

@@ -14,15 +14,15 @@ TEST_F(SurfaceTest, GetImageSortsItsCornersAndStoresTheBlock) {
   pmode::FlatPointer a = Buffer(64), b = Buffer(64);
   s.GetImage(5, 7, 1, 2, a);
   s.GetImage(1, 2, 5, 7, b);
-  std::vector<uint8_t> block = Bytes(a, 4 + 30);
-  EXPECT_EQ(block, Bytes(b, 4 + 30));
+  std::vector<uint8_t> block = ReadBytes(a, 4 + 30);
+  EXPECT_EQ(block, ReadBytes(b, 4 + 30));
   EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + 4),
             (std::vector<uint8_t>{5, 0, 6, 0}));
   for (int row = 0; row < 6; ++row)
     for (int col = 0; col < 5; ++col)
       ASSERT_EQ(block[4 + 5 * row + col],
                 s.GetPixel(static_cast<int16_t>(1 + col), static_cast<int16_t>(2 + row)));
-  EXPECT_EQ(Bytes(a, 64)[34], 0) << "nothing past the block";
+  EXPECT_EQ(ReadBytes(a, 64)[34], 0) << "nothing past the block";
 }
 
 TEST_F(SurfaceTest, PutImageRestoresWhatGetImageTook) {
