@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "machine/devices/bios_data_area.h"
 #include "machine/devices/pic.h"
@@ -16,7 +17,7 @@ std::atomic_ref<uint32_t> TickCountIn(Machine& m) {
       *reinterpret_cast<uint32_t*>(m.Memory().Host(bda::kBase + bda::kTickCount)));
 }
 
-void TimerTick(Machine& m, Registers& r) {
+void TimerTick(Machine& m, FarPointer self, Registers& r) {
   std::atomic_ref<uint32_t> count = TickCountIn(m);
   uint32_t next = count.load(std::memory_order_relaxed) + 1;
   if (next >= bda::kTicksPerDay) {
@@ -24,15 +25,20 @@ void TimerTick(Machine& m, Registers& r) {
     std::atomic_ref<uint8_t>(*m.Memory().Host(bda::kBase + bda::kMidnight)).store(1);
   }
   count.store(next, std::memory_order_relaxed);
-  Registers hook = r;
-  m.Int(0x1C, hook);
+  if (m.Vector(0x08) == self) {
+    Registers hook = r;
+    m.Int(0x1C, hook);
+  }
   m.Ports().Out(InterruptController::kCommandPort, InterruptController::kEndOfInterrupt);
 }
 
 }  // namespace
 
 void InstallBiosTimer(Machine& machine) {
-  machine.SetVector(0x08, machine.HostCode([&machine](Registers& r) { TimerTick(machine, r); }));
+  // The routine's own address is known once it is placed.
+  auto self = std::make_shared<FarPointer>();
+  *self = machine.HostCode([&machine, self](Registers& r) { TimerTick(machine, *self, r); });
+  machine.SetVector(0x08, *self);
   machine.SetVector(0x1C, machine.HostCode([](Registers&) {}));
 }
 

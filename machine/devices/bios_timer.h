@@ -2,6 +2,11 @@
 // the data area (dword at 0040h:006Ch, the midnight flag at 0040h:0070h),
 // raises INT 1Ch and acknowledges the interrupt controller. INT 1Ch, the tick
 // hook, returns at once until a program takes it over.
+//
+// The BIOS raises the program's INT 1Ch only while INT 08h is its own. A
+// program that has taken INT 08h over raises INT 1Ch itself, once per tick;
+// when it passes a tick on to the BIOS, the BIOS's hook stays its own, so no
+// tick is counted twice.
 #pragma once
 
 #include <cstdint>
