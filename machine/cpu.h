@@ -26,9 +26,12 @@ namespace cpu {
 
 // A decoded descriptor. Offsets below ReadEnd may be read, below WriteEnd
 // written; an unusable selector has both at 0. (An end is at most FFFFFFFFh,
-// so the very last byte of a 4 GiB segment is out of reach.)
-struct Segment {
+// so the very last byte of a 4 GiB segment is out of reach.) Reads go to Host,
+// writes to WriteHost: the two differ only for a segment inside the VGA window
+// while its read and write windows show different banks.
+struct alignas(32) Segment {
   uint8_t* Host = nullptr;
+  uint8_t* WriteHost = nullptr;
   uint32_t ReadEnd = 0;
   uint32_t WriteEnd = 0;
 };
@@ -60,7 +63,7 @@ inline void Write8(uint16_t selector, uint32_t offset, uint8_t value) {
   const Segment& s = Of(selector);
   if (offset >= s.WriteEnd) [[unlikely]]
     Fault(selector, offset);
-  s.Host[offset] = value;
+  s.WriteHost[offset] = value;
 }
 
 template <class T>
@@ -78,7 +81,7 @@ void Write(uint16_t selector, uint32_t offset, T value) {
   const Segment& s = Of(selector);
   if (uint64_t{offset} + sizeof(T) > s.WriteEnd) [[unlikely]]
     Fault(selector, offset);
-  std::memcpy(s.Host + offset, &value, sizeof(T));
+  std::memcpy(s.WriteHost + offset, &value, sizeof(T));
 }
 
 inline uint16_t Read16(uint16_t sel, uint32_t off) { return Read<uint16_t>(sel, off); }
@@ -104,7 +107,7 @@ inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count) {
   const Segment& s = Of(selector);
   if (count != 0 && uint64_t{offset} + count > s.WriteEnd) [[unlikely]]
     Fault(selector, offset);
-  return s.Host + offset;
+  return s.WriteHost + offset;
 }
 
 }  // namespace cpu

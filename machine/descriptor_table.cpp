@@ -124,9 +124,29 @@ int DescriptorTable::AllocatedCount() const {
   return static_cast<int>(std::count(allocated_.begin(), allocated_.end(), true));
 }
 
+void DescriptorTable::SetAperture(uint32_t begin, uint32_t size, uint8_t* read_host,
+                                  uint8_t* write_host) {
+  bool same_range = aperture_.ReadHost != nullptr && read_host != nullptr &&
+                    aperture_.Begin == begin && aperture_.Size == size;
+  aperture_ = {begin, size, read_host, write_host};
+  if (same_range) return RefreshAperture();
+  std::vector<uint16_t> inside;
+  inside.swap(in_aperture_);
+  for (uint16_t index : inside) Refresh(index);
+  for (uint32_t index = 1; index < kEntries; ++index)
+    if (allocated_[index]) Refresh(static_cast<uint16_t>(index));
+}
+
+void DescriptorTable::RefreshAperture() {
+  std::vector<uint16_t> inside;
+  inside.swap(in_aperture_);
+  for (uint16_t index : inside) Refresh(index);
+}
+
 void DescriptorTable::Refresh(uint16_t index) {
   cpu::Segment& s = cpu::g_segments[index * 2u + 1];  // selector >> 2 for TI set
   s = {};
+  std::erase(in_aperture_, index);
   if (!allocated_[index]) return;
   DecodedDescriptor d = Decode(entries_[index]);
   if (!d.Present() || (d.Access & 0x10) == 0) return;
@@ -135,7 +155,13 @@ void DescriptorTable::Refresh(uint16_t index) {
   // The linear space does not wrap: offsets past 4 GiB are outside the segment.
   uint64_t end =
       std::min<uint64_t>({uint64_t{d.Limit} + 1, LinearMemory::kSize - d.Base, 0xFFFFFFFFu});
-  s.Host = memory_.Host(d.Base);
+  s.Host = s.WriteHost = memory_.Host(d.Base);
+  if (aperture_.ReadHost != nullptr && d.Base >= aperture_.Begin &&
+      uint64_t{d.Base} + end <= uint64_t{aperture_.Begin} + aperture_.Size) {
+    s.Host = aperture_.ReadHost + (d.Base - aperture_.Begin);
+    s.WriteHost = aperture_.WriteHost + (d.Base - aperture_.Begin);
+    in_aperture_.push_back(index);
+  }
   bool readable = !d.IsCode() || (d.Access & 0x02) != 0;
   bool writable = !d.IsCode() && (d.Access & 0x02) != 0;
   s.ReadEnd = readable ? static_cast<uint32_t>(end) : 0;

@@ -61,6 +61,14 @@ class DescriptorTable {
 
   int AllocatedCount() const;
 
+  // A linear range whose memory the processor reaches elsewhere: the VGA
+  // window, whose bank is chosen by the adapter. A segment lying wholly inside
+  // it reads from `read_host` and writes to `write_host` at the same distance
+  // from the start. RefreshAperture re-decodes those segments after a window
+  // moved; a nil read_host removes the aperture.
+  void SetAperture(uint32_t begin, uint32_t size, uint8_t* read_host, uint8_t* write_host);
+  void RefreshAperture();
+
  private:
   static bool Valid(uint16_t selector) { return (selector & 4) != 0; }
   bool AllocatedLocked(uint16_t selector) const {
@@ -73,6 +81,12 @@ class DescriptorTable {
   mutable std::mutex mutex_;
   std::vector<DescriptorBytes> entries_;
   std::vector<bool> allocated_;
+  struct Aperture {
+    uint32_t Begin = 0, Size = 0;
+    uint8_t* ReadHost = nullptr;
+    uint8_t* WriteHost = nullptr;
+  } aperture_;
+  std::vector<uint16_t> in_aperture_;  // indices of segments inside it
 };
 
 }  // namespace machine

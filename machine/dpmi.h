@@ -2,8 +2,12 @@
 //
 //   0000h allocate descriptors   CX count            -> AX first selector
 //   0001h free descriptor        BX selector
+//   0002h segment to descriptor  BX real-mode segment -> AX selector (the same for every call)
+//   0006h get segment base       BX selector         -> CX:DX linear base
 //   000Bh get descriptor         BX selector, ES:DI  8-byte buffer
 //   000Ch set descriptor         BX selector, ES:DI  8-byte buffer
+//   0300h simulate real-mode int BL interrupt, BH flags, CX 0 stack words,
+//                                ES:DI the 50-byte real-mode call structure
 //   0800h map physical address   BX:CX address, SI:DI size -> BX:CX linear
 // Carry set means failure, with the DPMI error code in AX.
 #pragma once

@@ -35,14 +35,18 @@ class FaultSwitch {
 
 // Every fault the machine can be told to produce.
 struct Faults {
-  FaultSwitch DescriptorAlloc;   // DPMI 0000h refuses descriptors
-  FaultSwitch DescriptorRead;    // DPMI 000Bh fails
-  FaultSwitch DescriptorWrite;   // DPMI 000Ch fails
-  FaultSwitch GlobalAlloc;       // the host has no memory for a block
-  FaultSwitch ScatteredTiles;    // a large block's 64 KB tiles are not back to back
-  FaultSwitch BlockOffset;       // GlobalLock hands out a pointer with a nonzero offset
-  FaultSwitch MapPhysical;       // DPMI 0800h fails
-  FaultSwitch Heap;              // the run-time heap refuses an object
+  FaultSwitch DescriptorAlloc;      // DPMI 0000h refuses descriptors
+  FaultSwitch DescriptorRead;       // DPMI 000Bh fails
+  FaultSwitch DescriptorWrite;      // DPMI 000Ch fails
+  FaultSwitch GlobalAlloc;          // the host has no memory for a block
+  FaultSwitch ScatteredTiles;       // a large block's 64 KB tiles are not back to back
+  FaultSwitch BlockOffset;          // GlobalLock hands out a pointer with a nonzero offset
+  FaultSwitch MapPhysical;          // DPMI 0800h fails
+  FaultSwitch Heap;                 // the run-time heap refuses an object
+  FaultSwitch SegmentToDescriptor;  // DPMI 0002h has no descriptor for a segment
+  FaultSwitch GlobalDOSAlloc;       // no conventional memory for a block
+  FaultSwitch AllocSelector;        // KERNEL AllocSelector has no selector
+  FaultSwitch CodeAlias;            // KERNEL AllocDStoCSAlias has no selector
 };
 
 }  // namespace machine

@@ -7,7 +7,9 @@
 #include "machine/devices/bios_timer.h"
 #include "machine/dos.h"
 #include "machine/dpmi.h"
+#include "machine/monitor/monitor.h"
 #include "machine/runtime.h"
+#include "machine/video/video_adapter.h"
 
 namespace machine {
 namespace {
@@ -44,12 +46,24 @@ Machine::Machine(MachineConfig config)
   cpu::g_stop_carried.store(false);
 
   runtime_ = std::make_unique<RuntimeSystem>(*this);
+  try {
+    video_ = std::make_unique<video::VideoAdapter>(*this, config_.Video);
+    monitor_ = monitor::StartMonitor(config_.Video.Monitor, *video_);
+  } catch (...) {
+    monitor_.reset();
+    video_.reset();
+    runtime_.reset();
+    g_current = nullptr;
+    throw;
+  }
 }
 
 Machine::~Machine() {
   // Handlers may run until the interrupt thread is gone.
   interrupts_->Stop();
   cpu::g_stop_carried.store(false);
+  monitor_.reset();  // its thread reads video memory
+  video_.reset();
   runtime_.reset();
   g_current = nullptr;
 }
@@ -124,6 +138,23 @@ uint32_t Machine::MapPhysical(uint32_t physical, uint32_t size) {
 const Routine* Machine::FindDpmiFunction(uint16_t ax) const {
   auto it = dpmi_extra_.find(ax);
   return it == dpmi_extra_.end() ? nullptr : &it->second;
+}
+
+void Machine::RealModeInterrupt(uint8_t n, RealModeRegisters& r) {
+  auto it = real_mode_.find(n);
+  if (it != real_mode_.end()) it->second(r);
+}
+
+uint16_t Machine::SegmentSelector(uint16_t segment) {
+  auto it = segment_selectors_.find(segment);
+  if (it != segment_selectors_.end()) return it->second;
+  if (faults_.SegmentToDescriptor.Trip()) return 0;
+  uint16_t selector = descriptors_.Allocate(1);
+  if (selector == 0) return 0;
+  descriptors_.Write(selector,
+                     Encode(uint32_t{segment} << 4, 0xFFFF, DescriptorTable::kDataAccess));
+  segment_selectors_[segment] = selector;
+  return selector;
 }
 
 int Machine::HostHandle(uint16_t handle) const {

@@ -28,16 +28,25 @@
 #include "machine/kernel.h"
 #include "machine/linear_memory.h"
 #include "machine/port_bus.h"
+#include "machine/real_mode.h"
 #include "machine/registers.h"
+#include "machine/video/video_config.h"
 
 namespace machine {
 
 class RuntimeSystem;
+namespace video {
+class VideoAdapter;
+}
+namespace monitor {
+class Monitor;
+}
 
 struct MachineConfig {
   int StdoutFd = 1;  // host descriptors behind DOS handles 1 and 2
   int StderrFd = 2;
   uint32_t HeapBytes = 16u << 20;  // the run-time heap's size
+  video::VideoConfig Video;        // the adapter profile, video memory, the monitor
 };
 
 class Machine {
@@ -66,6 +75,9 @@ class Machine {
   // delivery of their interrupts.
   machine::Interrupts& Interrupts() { return *interrupts_; }
   RuntimeSystem& Runtime() { return *runtime_; }
+  video::VideoAdapter& Video() { return *video_; }
+  // The monitor watching the display; never null (the none monitor at least).
+  monitor::Monitor& Monitor() { return *monitor_; }
 
   // Raises software interrupt n through its protected-mode vector.
   void Int(uint8_t n, Registers& r);
@@ -98,6 +110,16 @@ class Machine {
   void AddDpmiFunction(uint16_t ax, Routine routine) { dpmi_extra_[ax] = std::move(routine); }
   const Routine* FindDpmiFunction(uint16_t ax) const;
 
+  // Real-mode interrupt services, reached through DPMI 0300h. An interrupt
+  // nobody serves returns with the registers unchanged.
+  void SetRealModeInterrupt(uint8_t n, RealModeRoutine routine) {
+    real_mode_[n] = std::move(routine);
+  }
+  void RealModeInterrupt(uint8_t n, RealModeRegisters& r);
+  // The selector DPMI 0002h gives for a real-mode segment: the same one for
+  // every call with that segment; 0 when no descriptor is left.
+  uint16_t SegmentSelector(uint16_t segment);
+
   // The host descriptor behind a DOS file handle, -1 if none.
   int HostHandle(uint16_t handle) const;
 
@@ -128,7 +150,11 @@ class Machine {
   std::mutex placing_;  // ProgramCode and HostCode
   std::unique_ptr<BiosKeyboard> bios_keyboard_;
   std::unique_ptr<machine::Interrupts> interrupts_;
+  std::map<uint8_t, RealModeRoutine> real_mode_;
+  std::map<uint16_t, uint16_t> segment_selectors_;
   std::unique_ptr<RuntimeSystem> runtime_;
+  std::unique_ptr<video::VideoAdapter> video_;
+  std::unique_ptr<monitor::Monitor> monitor_;
 };
 
 }  // namespace machine

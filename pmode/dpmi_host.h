@@ -30,8 +30,15 @@ uint16_t GlobalHandle(uint16_t selector);
 bool GlobalUnlock(uint16_t handle);
 uint16_t GlobalFree(uint16_t handle);
 uint32_t GetSelectorBase(uint16_t selector);
-uint16_t AHIncr();         // __AHINCR
-uint16_t Selector0040H();  // __0040H, the BIOS data area
+uint16_t AHIncr();                       // __AHINCR
+uint16_t Selector0040H();                // __0040H, the BIOS data area
+uint32_t GlobalDOSAlloc(uint32_t size);  // segment:selector, 0 on failure
+uint16_t GlobalDOSFree(uint16_t selector);
+uint16_t AllocSelector(uint16_t selector);
+uint16_t FreeSelector(uint16_t selector);
+uint16_t SetSelectorBase(uint16_t selector, uint32_t base);
+uint16_t SetSelectorLimit(uint16_t selector, uint32_t limit);
+uint16_t AllocDStoCSAlias(uint16_t selector);
 }  // namespace kernel
 
 }  // namespace pmode

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.Name); });
 
 TEST_F(MachineTest, MapPhysicalShowsDeviceMemoryOrFails) {
-  EXPECT_EQ(pmode::MapPhysical(0xE0000000, 4096), 0u) << "nothing at that address";
+  EXPECT_EQ(pmode::MapPhysical(0xD0000000, 4096), 0u) << "nothing at that address";
 }
 
 }  // namespace

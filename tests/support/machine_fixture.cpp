@@ -27,8 +27,7 @@ std::string CapturedFile::Contents() const {
 
 ProgramResult RunProgram(std::initializer_list<machine::RuntimeSystem::Startup> modules,
                          void (*main_body)(),
-                         const std::function<void(machine::Machine&)>& configure,
-                         int stdout_fd) {
+                         const std::function<void(machine::Machine&)>& configure, int stdout_fd) {
   CapturedFile out, err;
   machine::MachineConfig config;
   config.StdoutFd = stdout_fd == kCapturedStdout ? out.Fd() : stdout_fd;

@@ -1,0 +1,57 @@
+// Video memory: one shared memory file seen at three places, the 64 KB VGA
+// window at A0000h, the linear frame buffer at its physical address and the
+// monitor's view of the whole memory.
+//
+// The window is reached through the selectors that lie inside A0000h-AFFFFh
+// (VideoSelector, and any other made there): moving a window points their
+// decoded segments at the bank it now shows, which costs no remapping. Window A
+// takes the writes; the read window is A, or B on an adapter whose window A is
+// write-only. The linear range itself is not remapped, so a selector reaching
+// beyond the window (the first-megabyte selector) does not see the bank there.
+#pragma once
+
+#include <cstdint>
+
+namespace machine {
+class DescriptorTable;
+}
+
+namespace machine::video {
+
+class VideoMemory {
+ public:
+  static constexpr uint32_t kWindowBase = 0xA0000;
+  static constexpr uint32_t kWindowSize = 0x10000;
+
+  VideoMemory(uint32_t size, DescriptorTable& descriptors);
+  ~VideoMemory();
+  VideoMemory(const VideoMemory&) = delete;
+  VideoMemory& operator=(const VideoMemory&) = delete;
+
+  uint32_t Size() const { return size_; }
+  int Fd() const { return fd_; }
+  // The whole memory, for the monitors and the screenshot.
+  uint8_t* Host() const { return host_; }
+
+  // Shows video memory from byte `offset` on in window A (0) or B (1). An
+  // offset whose 64 KB would run past the memory shows scratch space.
+  void MoveWindow(int window, uint32_t offset);
+  uint32_t WindowOffset(int window) const { return offset_[window]; }
+  // Reads through window B instead of A.
+  void SetReadWindow(int window);
+
+  void Clear(uint32_t size);
+
+ private:
+  uint8_t* WindowHost(int window) const;
+  void Publish();
+
+  uint32_t size_;
+  DescriptorTable& descriptors_;
+  int fd_ = -1;
+  uint8_t* host_ = nullptr;
+  uint32_t offset_[2] = {0, 0};
+  int read_window_ = 0;
+};
+
+}  // namespace machine::video
