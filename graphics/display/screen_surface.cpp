@@ -216,7 +216,8 @@ void ScreenSurface::SetMode(uint16_t mode) {
   MaxY = static_cast<int16_t>(Height - 1);
   SetRowOffsets(RowOffset, BytesPerRow);
   uint16_t granularity = Read16(info, kWinGranularity);
-  uint16_t steps = granularity != 0 ? static_cast<uint16_t>(64 / granularity) : 1;
+  uint16_t steps = 1;
+  if (granularity != 0) steps = static_cast<uint16_t>(64 / granularity);
   BankTable[0] = 0;
   for (int i = 1; i < kBanks; ++i) BankTable[i] = static_cast<uint16_t>(BankTable[i - 1] + steps);
 

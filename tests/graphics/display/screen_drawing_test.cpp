@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/display/screen_surface.h"
+#include "graphics/display/vbe.h"
+#include "machine/cpu.h"
+#include "pmode/flat_memory.h"
+#include "support/display_fixture.h"
+
+namespace {
+
+using graphics::ScreenSurface;
+using testing_support::DisplayTest;
+using testing_support::WindowCallLog;
+
+class ScreenDrawing : public DisplayTest {
+ protected:
+  void TearDown() override {
+    screen.Done();
+    for (auto& b : boards_) b->Done();
+    DisplayTest::TearDown();
+  }
+  void Start(const std::string& profile, uint16_t mode) {
+    Build(profile);
+    screen.Init();
+    ASSERT_TRUE(screen.InitMode(mode));
+  }
+  std::vector<uint16_t> Positions(const WindowCallLog& log) {
+    std::vector<uint16_t> positions;
+    for (const auto& call : log.Calls()) positions.push_back(call.Position);
+    return positions;
+  }
+  // A board whose pixel (x, y) is (x * 7 + y * 13) & 255.
+  graphics::Surface& PatternBoard(uint16_t width, uint16_t height) {
+    boards_.push_back(std::make_unique<graphics::Surface>());
+    graphics::Surface& board = *boards_.back();
+    EXPECT_TRUE(board.Allocate(width, height));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        board.PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                       static_cast<uint8_t>(x * 7 + y * 13));
+    return board;
+  }
+  // A flat buffer of `size` bytes, returned as offset 0 of its selector.
+  graphics::FlatPointer Buffer(uint32_t size) {
+    uint16_t selector = 0;
+    pmode::AllocFlat(selector, size);
+    buffers_.push_back(selector);
+    return {0, selector};
+  }
+  void FreeBuffers() {
+    for (uint16_t& s : buffers_) pmode::FreeFlat(s);
+    buffers_.clear();
+  }
+  ScreenSurface screen;
+
+ private:
+  std::vector<std::unique_ptr<graphics::Surface>> boards_;
+  std::vector<uint16_t> buffers_;
+};
+
+TEST_F(ScreenDrawing, Mode13hFirstPixelCallsTheNullWindowOnce) {
+  Start("vbe2", 0x13);
+  WindowCallLog log(screen);
+  screen.PutPixel(0, 0, 1);
+  EXPECT_EQ(log.Calls().size(), 1u);
+  EXPECT_EQ(screen.WriteBank, 0);
+  EXPECT_EQ(screen.ReadBank, 0);
+  screen.PutPixel(319, 199, 2);
+  screen.HLine(0, 319, 100, 3);
+  EXPECT_EQ(screen.GetPixel(319, 199), 2);
+  EXPECT_EQ(log.Calls().size(), 1u);
+  EXPECT_EQ(Vram(0), 1);
+  EXPECT_EQ(Vram(63999), 2);
+  EXPECT_EQ(Vram(32000 + 319), 3);
+}
+
+TEST_F(ScreenDrawing, HLineOfRow102SplitsAtTheWindowEnd) {
+  for (auto [profile, position] : {std::pair{"vbe1.2", 1}, std::pair{"granularity4k", 16}}) {
+    SCOPED_TRACE(profile);
+    Start(profile, 0x101);
+    WindowCallLog log(screen);
+    screen.HLine(0, 639, 102, 9);
+    EXPECT_EQ(Positions(log), std::vector<uint16_t>{static_cast<uint16_t>(position)});
+    EXPECT_EQ(screen.WriteBank, 1);
+    EXPECT_EQ(Vram(65279), 0);
+    for (uint32_t a = 65280; a < 65920; ++a) ASSERT_EQ(Vram(a), 9) << a;
+    EXPECT_EQ(Vram(65920), 0);
+    screen.PutPixel(256, 102, 4);
+    EXPECT_EQ(Vram(65536), 4);
+    EXPECT_EQ(log.Calls().size(), 1u);
+    screen.Done();
+  }
+}
+
+TEST_F(ScreenDrawing, VLineMovesTheWindowWhereRowsEnterANewBank) {
+  Start("vbe1.2", 0x101);
+  WindowCallLog log(screen);
+  screen.VLine(0, 0, 102, 5);
+  EXPECT_TRUE(log.Calls().empty()) << "rows 0 to 102 lie in bank 0";
+  screen.VLine(0, 103, 479, 5);
+  EXPECT_EQ(Positions(log), (std::vector<uint16_t>{1, 2, 3, 4}));
+  for (uint32_t y = 0; y < 480; ++y) ASSERT_EQ(Vram(y * 640), 5) << y;
+  EXPECT_EQ(Vram(1), 0);
+}
+
+TEST_F(ScreenDrawing, BanksAreCoupledThroughOneWindowAndApartThroughTwo) {
+  Start("vbe1.2", 0x101);
+  screen.PutPixel(0, 3 * 65536 / 640 + 1, 8);  // a pixel in bank 3
+  EXPECT_EQ(screen.WriteBank, 3);
+  EXPECT_EQ(screen.ReadBank, 3);
+
+  Start("split-windows", 0x101);
+  ASSERT_EQ(screen.ReadWindow, 1);
+  uint32_t in_bank3 = 3 * 65536 + 40;
+  VramHost()[in_bank3] = 77;
+  WindowCallLog log(screen);
+  auto y = static_cast<int16_t>(in_bank3 / 640), x = static_cast<int16_t>(in_bank3 % 640);
+  EXPECT_EQ(screen.GetPixel(x, y), 77);
+  ASSERT_EQ(log.Calls().size(), 1u);
+  EXPECT_EQ(log.Calls()[0].Window, 1);
+  EXPECT_EQ(log.Calls()[0].Position, screen.BankTable[3]);
+  EXPECT_EQ(screen.WriteBank, 0);
+  // Window A still shows bank 0 for writing while B shows bank 3.
+  screen.PutPixel(5, 0, 66);
+  EXPECT_EQ(log.Calls().size(), 1u);
+  EXPECT_EQ(Vram(5), 66);
+  EXPECT_EQ(Vram(3 * 65536 + 5), 0);
+  EXPECT_EQ(screen.GetPixel(x, y), 77);
+}
+
+TEST_F(ScreenDrawing, ClearFillsWholeBanksFromTheLastDown) {
+  struct Case {
+    uint16_t Mode;
+    std::vector<uint16_t> Positions;
+    uint32_t Bytes;
+  };
+  const Case cases[] = {
+      {0x13, {0}, 65536},
+      {0x101, {4, 3, 2, 1, 0}, 327680},
+      {0x105, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 13 * 65536},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    Start("vbe1.2", c.Mode);
+    screen.PutPixel(0, 0, 1);  // WriteBank 0 already: Clear moves the window all the same
+    WindowCallLog log(screen);
+    screen.Clear(0xC3);
+    EXPECT_EQ(Positions(log), c.Positions);
+    EXPECT_EQ(screen.WriteBank, 0);
+    EXPECT_EQ(screen.ReadBank, 0);
+    for (uint32_t a = 0; a < c.Bytes; a += 4099) ASSERT_EQ(Vram(a), 0xC3) << a;
+    EXPECT_EQ(Vram(c.Bytes - 1), 0xC3);
+    EXPECT_EQ(Vram(c.Bytes), 0);
+    screen.Done();
+  }
+}
+
+TEST_F(ScreenDrawing, CopySurfaceWritesTheOverlapAtTheTopLeft) {
+  for (auto [profile, mode] :
+       {std::pair{"vbe2", 0x13}, std::pair{"vbe1.2", 0x101}, std::pair{"granularity4k", 0x101}}) {
+    SCOPED_TRACE(mode);
+    Start(profile, static_cast<uint16_t>(mode));
+    graphics::Surface& board = PatternBoard(320, 200);
+    WindowCallLog log(screen);
+    screen.CopySurface(board);
+    uint32_t pitch = screen.BytesPerRow;
+    for (uint32_t y = 0; y < 200; ++y)
+      for (uint32_t x = 0; x < 320; ++x)
+        ASSERT_EQ(Vram(y * pitch + x), static_cast<uint8_t>(x * 7 + y * 13)) << x << "," << y;
+    if (pitch == 640) {
+      EXPECT_EQ(Vram(320), 0);
+      EXPECT_EQ(Vram(200 * 640), 0);
+      EXPECT_EQ(log.Calls().size(), 1u) << "bank 1 once, after the first copy's start in bank 0";
+    }
+    screen.Done();
+  }
+}
+
+TEST_F(ScreenDrawing, CopiesIgnoreSourcesWithoutMemoryOrOnTheWindow) {
+  for (auto [profile, mode] : {std::pair{"vbe2", 0x13}, std::pair{"vbe2", 0x101}}) {
+    SCOPED_TRACE(mode);
+    Start(profile, static_cast<uint16_t>(mode));
+    graphics::Surface empty;
+    ScreenSurface other;  // a screen in mode 13h lies on VideoSelector
+    other.Selector = graphics::VideoSelector;
+    other.MaxX = 319;
+    other.MaxY = 199;
+    screen.CopySurface(empty);
+    screen.CopySurface(other);
+    screen.CopyRect(0, 0, empty, 0, 0, 9, 9);
+    screen.CopyRect(0, 0, other, 0, 0, 9, 9);
+    for (uint32_t a = 0; a < 64000; ++a) ASSERT_EQ(Vram(a), 0) << a;
+    screen.Done();
+  }
+}
+
+TEST_F(ScreenDrawing, CopyRectPlacesRowsThroughWriteSpan) {
+  Start("vbe1.2", 0x101);
+  graphics::Surface& board = PatternBoard(64, 64);
+  screen.CopyRect(600, 100, board, 10, 20, 49, 29);  // rows 100 to 109 straddle bank 0 and 1
+  for (uint32_t r = 0; r < 10; ++r)
+    for (uint32_t k = 0; k < 40; ++k)
+      ASSERT_EQ(Vram((100 + r) * 640 + 600 + k),
+                static_cast<uint8_t>((10 + k) * 7 + (20 + r) * 13));
+  EXPECT_EQ(Vram(100 * 640 + 599), 0);
+  screen.CopyRect(0, 0, board, 0, 5, 9, 4);  // y1 > y2: nothing
+  EXPECT_EQ(Vram(0), 0);
+}
+
+TEST_F(ScreenDrawing, SpansEndingOnTheWindowsLastByteAdvanceRightAfter) {
+  Start("vbe1.2", 0x101);
+  graphics::FlatPointer span = Buffer(256);
+  for (uint32_t i = 0; i < 256; ++i)
+    machine::cpu::Write8(span.Selector, i, static_cast<uint8_t>(i));
+  WindowCallLog log(screen);
+  screen.WriteSpan(span, 0, 102, 256);  // 65280 to 65535
+  EXPECT_EQ(Positions(log), std::vector<uint16_t>{1});
+  EXPECT_EQ(screen.WriteBank, 1);
+  EXPECT_EQ(screen.ReadBank, 1);
+  EXPECT_EQ(Vram(65535), 255);
+  graphics::FlatPointer back = Buffer(640);
+  screen.ReadSpan(0, 102, back, 256);
+  EXPECT_EQ(Positions(log), (std::vector<uint16_t>{1, 0, 1}));
+  for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(machine::cpu::Read8(back.Selector, i), i);
+  // Across the end: the first part in bank 0, the rest at offset 0 of bank 1.
+  screen.WriteSpan(span, 200, 101, 200);  // 64840 to 65039
+  EXPECT_EQ(Vram(64840), 0);
+  EXPECT_EQ(Vram(65039), 199);
+  screen.HLine(0, 639, 102, 1);
+  screen.ReadSpan(500, 101, back, 36);  // 65140 to 65175, back in bank 0
+  log.Clear();
+  screen.ReadSpan(0, 102, back, 640);  // crosses once; bank 0 is already shown
+  EXPECT_EQ(Positions(log), std::vector<uint16_t>{1});
+  for (uint32_t i = 0; i < 640; ++i) ASSERT_EQ(machine::cpu::Read8(back.Selector, i), 1);
+  FreeBuffers();
+}
+
+TEST_F(ScreenDrawing, GetImageThenPutImageLeavesTheScreenUnchanged) {
+  Start("granularity4k", 0x101);
+  graphics::Surface& board = PatternBoard(640, 480);
+  screen.CopySurface(board);
+  std::vector<uint8_t> before(VramHost(), VramHost() + 640 * 480);
+  graphics::FlatPointer image = Buffer(4 + 300 * 40);
+  screen.GetImage(400, 120, 101, 81, image);  // corners in any order; rows 81 to 120 cross bank 1
+  EXPECT_EQ(machine::cpu::Read16(image.Selector, 0), 300);
+  EXPECT_EQ(machine::cpu::Read16(image.Selector, 2), 40);
+  EXPECT_EQ(machine::cpu::Read8(image.Selector, 4), static_cast<uint8_t>(101 * 7 + 81 * 13));
+  screen.Clear(0);
+  screen.PutImage(101, 81, image);
+  for (uint32_t y = 81; y <= 120; ++y)
+    for (uint32_t x = 101; x <= 400; ++x)
+      ASSERT_EQ(Vram(y * 640 + x), before[y * 640 + x]) << x << "," << y;
+  EXPECT_EQ(Vram(81 * 640 + 100), 0);
+  FreeBuffers();
+}
+
+TEST_F(ScreenDrawing, SpriteRunsSplitAtTheWindowEnd) {
+  Start("vbe1.2", 0x101);
+  // Two rows: row 0 skips 250 pixels, then 10 pixels cross 65535; row 1 one run of 3.
+  graphics::FlatPointer sprite = Buffer(64);
+  uint16_t sel = sprite.Selector;
+  uint32_t p = 8;
+  machine::cpu::Write16(sel, p, 4);  // row table of 2 entries
+  p += 4;
+  machine::cpu::Write8(sel, p++, 1);
+  machine::cpu::Write16(sel, p, 250);
+  machine::cpu::Write16(sel, p + 2, 10);
+  p += 4;
+  for (int i = 0; i < 10; ++i) machine::cpu::Write8(sel, p++, static_cast<uint8_t>(0x10 + i));
+  machine::cpu::Write8(sel, p++, 1);
+  machine::cpu::Write16(sel, p, 0);
+  machine::cpu::Write16(sel, p + 2, 3);
+  p += 4;
+  for (int i = 0; i < 3; ++i) machine::cpu::Write8(sel, p++, static_cast<uint8_t>(0x20 + i));
+  WindowCallLog log(screen);
+  screen.PutSprite(0, 102, sprite);  // the run covers 65530 to 65539
+  EXPECT_EQ(Positions(log), std::vector<uint16_t>{1}) << "once, not again for the next row";
+  EXPECT_EQ(Vram(65529), 0);
+  for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(Vram(65530 + i), 0x10 + i);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Vram(103 * 640 + i), 0x20 + i);
+  EXPECT_EQ(screen.WriteBank, 1);
+  FreeBuffers();
+}
+
+TEST_F(ScreenDrawing, LineWalksBothWaysThroughTheBanks) {
+  Start("vbe1.2", 0x101);
+  WindowCallLog log(screen);
+  screen.Line(10, 0, 10, 479, 3);  // down through banks 0 to 4
+  screen.Line(20, 479, 30, 0, 4);  // and back up
+  std::vector<uint16_t> expected{1, 2, 3, 4, 3, 2, 1, 0};
+  EXPECT_EQ(Positions(log), expected);
+  for (const auto& call : log.Calls()) EXPECT_EQ(call.AX, 0x4F05);
+  EXPECT_EQ(Vram(479 * 640 + 10), 3);
+  EXPECT_EQ(Vram(479 * 640 + 20), 4);
+  EXPECT_EQ(Vram(30), 4);
+}
+
+TEST_F(ScreenDrawing, StretchCopyScalesIntoTheBankedWindow) {
+  Start("vbe1.2", 0x101);
+  graphics::Surface& board = PatternBoard(4, 4);
+  screen.StretchCopy(0, 100, 7, 107, board, 0, 0, 3, 3);  // every pixel doubled
+  for (uint32_t y = 0; y < 8; ++y)
+    for (uint32_t x = 0; x < 8; ++x)
+      ASSERT_EQ(Vram((100 + y) * 640 + x), static_cast<uint8_t>((x / 2) * 7 + (y / 2) * 13));
+}
+
+TEST_F(ScreenDrawing, LinearFrameBufferSpansDoNothing) {
+  Start("vbe2", 0x101);
+  ASSERT_TRUE(screen.LinearBuffer);
+  graphics::FlatPointer span = Buffer(16);
+  machine::cpu::Write8(span.Selector, 0, 0xAA);
+  screen.WriteSpan(span, 0, 0, 16);
+  EXPECT_EQ(Vram(0), 0);
+  VramHost()[0] = 0x55;
+  screen.ReadSpan(0, 0, span, 16);
+  EXPECT_EQ(machine::cpu::Read8(span.Selector, 0), 0xAA);
+  screen.PutPixel(639, 479, 6);
+  EXPECT_EQ(Vram(640 * 480 - 1), 6);
+  EXPECT_EQ(screen.GetPixel(0, 0), 0x55);
+  FreeBuffers();
+}
+
+TEST_F(ScreenDrawing, WindowMovesReachTheAdapterThroughEveryRoutine) {
+  for (const char* profile : {"vbe1.2", "no-window-function", "universal"}) {
+    SCOPED_TRACE(profile);
+    Build(profile);
+    graphics::NoLinearBuffer = true;
+    screen.Init();
+    ASSERT_TRUE(screen.InitMode(0x101));
+    uint64_t before = Pc().Video().WindowMoves();
+    screen.PutPixel(0, 479, 12);
+    EXPECT_EQ(Pc().Video().WindowMoves(), before + 1);
+    EXPECT_EQ(Vram(479 * 640), 12);
+    screen.Done();
+    graphics::NoLinearBuffer = false;
+  }
+}
+
+}  // namespace
