@@ -1,0 +1,26 @@
+// Rectangle outlines and filled rectangles, drawn with the surface's spans.
+#include <utility>
+
+#include "graphics/surface/surface.h"
+
+namespace graphics {
+
+// The span operations sort and clip the corners; each corner pixel is drawn
+// twice.
+void Surface::Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+  HLine(x1, x2, y1, colour);
+  VLine(x2, y1, y2, colour);
+  VLine(x1, y1, y2, colour);
+  HLine(x1, x2, y2, colour);
+}
+
+// Rows are clipped here, columns by HLine.
+void Surface::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const int top = y1 < 0 ? 0 : y1;
+  const int bottom = y2 > MaxY ? MaxY : y2;
+  for (int y = top; y <= bottom; ++y) HLine(x1, x2, static_cast<int16_t>(y), colour);
+}
+
+}  // namespace graphics
