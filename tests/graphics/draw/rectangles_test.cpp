@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/draw/point.h"
+#include "recording_surface.h"
+
+namespace {
+
+using draw_testing::Call;
+using draw_testing::Column;
+using draw_testing::kColour;
+using draw_testing::Piece;
+using draw_testing::Pixel;
+using draw_testing::RecordingSurface;
+using draw_testing::Span;
+using graphics::Point;
+
+// Four spans in a fixed order, the corners handed on as given.
+TEST(Rectangle, DrawsFourSpansWithTheCornersAsGiven) {
+  struct Case {
+    int16_t X1, Y1, X2, Y2;
+  };
+  for (const Case& c :
+       {Case{5, 5, 10, 10}, Case{10, 10, 5, 5}, Case{5, 5, 5, 5}, Case{-5, -5, 400, 300}}) {
+    SCOPED_TRACE(testing::Message() << c.X1 << "," << c.Y1 << " " << c.X2 << "," << c.Y2);
+    RecordingSurface s;
+    s.Rectangle(c.X1, c.Y1, c.X2, c.Y2, kColour);
+    EXPECT_EQ(s.Calls, (std::vector<Call>{Span(c.Y1, c.X1, c.X2), Column(c.X2, c.Y1, c.Y2),
+                                          Column(c.X1, c.Y1, c.Y2), Span(c.Y2, c.X1, c.X2)}));
+  }
+}
+
+std::vector<Call> Rows(int16_t first, int16_t last, int16_t x1, int16_t x2) {
+  std::vector<Call> rows;
+  for (int y = first; y <= last; ++y) rows.push_back(Span(static_cast<int16_t>(y), x1, x2));
+  return rows;
+}
+
+// Rows are sorted and clipped; columns are only sorted, HLine clips them.
+TEST(FillRect, DrawsOneSpanPerRowOnTheSurface) {
+  struct Case {
+    int16_t X1, Y1, X2, Y2;
+    std::vector<Call> Drawn;
+  };
+  const Case cases[] = {
+      {10, 10, 5, 5, Rows(5, 10, 5, 10)},
+      {5, 5, 10, 10, Rows(5, 10, 5, 10)},
+      {-5, -5, 3, 3, Rows(0, 3, -5, 3)},
+      {0, -20, 50, -5, {}},
+      {0, 250, 50, 300, {}},
+      {7, 199, 7, 199, Rows(199, 199, 7, 7)},
+      {32767, 32767, -32768, -32768, Rows(0, 199, -32768, 32767)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.X1 << "," << c.Y1 << " " << c.X2 << "," << c.Y2);
+    RecordingSurface s;
+    s.FillRect(c.X1, c.Y1, c.X2, c.Y2, kColour);
+    EXPECT_EQ(s.Calls, c.Drawn);
+  }
+}
+
+TEST(Polygon, DrawsByTheNumberOfPoints) {
+  const Point triangle[] = {{0, 0}, {10, 0}, {10, 10}};
+  struct Case {
+    uint16_t Count;
+    std::vector<Call> Drawn;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {1, {Pixel(0, 0)}},
+      {2, {Piece(0, 0, 10, 0)}},
+      {3, {Piece(0, 0, 10, 0), Piece(10, 0, 10, 10), Piece(10, 10, 0, 0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Count);
+    RecordingSurface s;
+    s.Polygon(c.Count, triangle, kColour);
+    EXPECT_EQ(s.Calls, c.Drawn);
+  }
+}
+
+// Every side goes through ClipLine; a single point through PutPixel, which
+// drops it off the surface.
+TEST(Polygon, ClipsEverySide) {
+  const Point points[] = {{-10, -10}, {100, 50}, {-10, 50}, {-20, 400}};
+  RecordingSurface s;
+  s.Polygon(4, points, kColour);
+  EXPECT_EQ(s.Take(), (std::vector<Call>{Piece(8, 0, 100, 50), Piece(100, 50, 0, 50)}));
+  s.Polygon(1, points, kColour);
+  EXPECT_EQ(s.Take(), std::vector<Call>{Pixel(-10, -10)});
+}
+
+}  // namespace
