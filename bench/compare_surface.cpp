@@ -9,6 +9,8 @@
 
 #include "comparison.h"
 #include "figures.h"
+#include "graphics/surface/pcx_runs.h"
+#include "our_side.h"
 #include "peers.h"
 
 namespace {
@@ -53,12 +55,18 @@ void ClearGroup(Size size) {
               auto surface = std::make_shared<peers::Surface8>(size);
               return [surface] { SDL_FillRect(surface->get(), nullptr, kFill); };
             })
-      .Peer("pixman_fill", [size](benchmark::State&) -> Body {
-        auto surface = std::make_shared<peers::Surface8>(size);
-        return [surface, size] {
-          pixman_fill(reinterpret_cast<uint32_t*>(surface->Pixels()), surface->Pitch() / 4, 8, 0, 0,
-                      size.Width, size.Height, kFill);
-        };
+      .Peer("pixman_fill",
+            [size](benchmark::State&) -> Body {
+              auto surface = std::make_shared<peers::Surface8>(size);
+              return [surface, size] {
+                pixman_fill(reinterpret_cast<uint32_t*>(surface->Pixels()), surface->Pitch() / 4, 8,
+                            0, 0, size.Width, size.Height, kFill);
+              };
+            })
+      .Ours([size](benchmark::State& state) -> Body {
+        auto boards = std::make_shared<our_side::Boards>();
+        graphics::Surface& s = boards->Add(state, size);
+        return [boards, &s] { s.Clear(kFill); };
       });
 }
 
@@ -66,6 +74,7 @@ void ClearGroup(Size size) {
 
 void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> rects) {
   auto shared = std::make_shared<const std::vector<Rect>>(std::move(rects));
+  std::string group = "BM_FillRect/" + case_name;
   Group(std::string("FillRect"), case_name, Work{Area(*shared), double(shared->size())})
       .Limit("memset",
              [size, shared](benchmark::State&) -> Body {
@@ -82,26 +91,44 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
                };
              })
       .Peer("SDL_FillRect",
-            [size, shared](benchmark::State&) -> Body {
+            [size, shared, group](benchmark::State&) -> Body {
               auto surface = std::make_shared<peers::Surface8>(size);
-              return [surface, shared] {
+              auto body = [surface, shared] {
                 for (std::size_t i = 0; i < shared->size(); ++i) {
                   const Rect& r = (*shared)[i];
                   SDL_Rect sr{r.X1, r.Y1, r.Width(), r.Height()};
                   SDL_FillRect(surface->get(), &sr, figures::ColourOf(i));
                 }
               };
+              body();
+              comparison::KeepPicture(group, surface->Pixels(), surface->Pitch(), size.Height);
+              return body;
             })
-      .Peer("pixman_fill", [size, shared](benchmark::State&) -> Body {
-        auto surface = std::make_shared<peers::Surface8>(size);
-        return [surface, shared] {
-          auto* bits = reinterpret_cast<uint32_t*>(surface->Pixels());
-          int stride = surface->Pitch() / 4;
+      .Peer("pixman_fill",
+            [size, shared](benchmark::State&) -> Body {
+              auto surface = std::make_shared<peers::Surface8>(size);
+              return [surface, shared] {
+                auto* bits = reinterpret_cast<uint32_t*>(surface->Pixels());
+                int stride = surface->Pitch() / 4;
+                for (std::size_t i = 0; i < shared->size(); ++i) {
+                  const Rect& r = (*shared)[i];
+                  pixman_fill(bits, stride, 8, r.X1, r.Y1, r.Width(), r.Height(),
+                              figures::ColourOf(i));
+                }
+              };
+            })
+      .Ours([size, shared, group](benchmark::State& state) -> Body {
+        auto boards = std::make_shared<our_side::Boards>();
+        graphics::Surface& s = boards->Add(state, size);
+        auto body = [boards, &s, shared] {
           for (std::size_t i = 0; i < shared->size(); ++i) {
             const Rect& r = (*shared)[i];
-            pixman_fill(bits, stride, 8, r.X1, r.Y1, r.Width(), r.Height(), figures::ColourOf(i));
+            s.FillRect(r.X1, r.Y1, r.X2, r.Y2, figures::ColourOf(i));
           }
         };
+        body();
+        our_side::CompareWithPeer(state, group, s, size);
+        return body;
       });
 }
 
@@ -119,11 +146,20 @@ void CopySurfaceGroup(Size size) {
                  benchmark::ClobberMemory();
                };
              })
-      .Peer("SDL_BlitSurface", [size](benchmark::State&) -> Body {
-        auto from = std::make_shared<peers::Surface8>(size);
-        auto to = std::make_shared<peers::Surface8>(size);
-        Scribble(from->Pixels(), Bytes(size), 31);
-        return [from, to] { SDL_BlitSurface(from->get(), nullptr, to->get(), nullptr); };
+      .Peer("SDL_BlitSurface",
+            [size](benchmark::State&) -> Body {
+              auto from = std::make_shared<peers::Surface8>(size);
+              auto to = std::make_shared<peers::Surface8>(size);
+              Scribble(from->Pixels(), Bytes(size), 31);
+              return [from, to] { SDL_BlitSurface(from->get(), nullptr, to->get(), nullptr); };
+            })
+      .Ours([size](benchmark::State& state) -> Body {
+        auto boards = std::make_shared<our_side::Boards>();
+        graphics::Surface& from = boards->Add(state, size);
+        graphics::Surface& to = boards->Add(state, size);
+        if (state.error_occurred()) return nullptr;
+        Scribble(our_side::Pixels(from), Bytes(size), 31);
+        return [boards, &from, &to] { to.CopySurface(from); };
       });
 }
 
@@ -133,6 +169,7 @@ void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures:
   auto shared = std::make_shared<const std::vector<figures::Move>>(std::move(moves));
   double bytes = 0;
   for (const auto& m : *shared) bytes += double(m.From.Width()) * m.From.Height();
+  std::string group = "BM_CopyRect/" + case_name;
   Group(std::string("CopyRect"), case_name, Work{bytes, double(shared->size())})
       .Limit("memcpy",
              [size, shared](benchmark::State&) -> Body {
@@ -149,17 +186,35 @@ void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures:
                  benchmark::ClobberMemory();
                };
              })
-      .Peer("SDL_BlitSurface", [size, shared](benchmark::State&) -> Body {
-        auto from = std::make_shared<peers::Surface8>(size);
-        auto to = std::make_shared<peers::Surface8>(size);
-        Scribble(from->Pixels(), Bytes(size), 32);
-        return [from, to, shared] {
-          for (const auto& m : *shared) {
-            SDL_Rect s{m.From.X1, m.From.Y1, m.From.Width(), m.From.Height()};
-            SDL_Rect d{m.ToX, m.ToY, m.From.Width(), m.From.Height()};
-            SDL_BlitSurface(from->get(), &s, to->get(), &d);
-          }
+      .Peer("SDL_BlitSurface",
+            [size, shared, group](benchmark::State&) -> Body {
+              auto from = std::make_shared<peers::Surface8>(size);
+              auto to = std::make_shared<peers::Surface8>(size);
+              Scribble(from->Pixels(), Bytes(size), 32);
+              auto body = [from, to, shared] {
+                for (const auto& m : *shared) {
+                  SDL_Rect s{m.From.X1, m.From.Y1, m.From.Width(), m.From.Height()};
+                  SDL_Rect d{m.ToX, m.ToY, m.From.Width(), m.From.Height()};
+                  SDL_BlitSurface(from->get(), &s, to->get(), &d);
+                }
+              };
+              body();
+              comparison::KeepPicture(group, to->Pixels(), to->Pitch(), size.Height);
+              return body;
+            })
+      .Ours([size, shared, group](benchmark::State& state) -> Body {
+        auto boards = std::make_shared<our_side::Boards>();
+        graphics::Surface& from = boards->Add(state, size);
+        graphics::Surface& to = boards->Add(state, size);
+        if (state.error_occurred()) return nullptr;
+        Scribble(our_side::Pixels(from), Bytes(size), 32);
+        auto body = [boards, &from, &to, shared] {
+          for (const auto& m : *shared)
+            to.CopyRect(m.ToX, m.ToY, from, m.From.X1, m.From.Y1, m.From.X2, m.From.Y2);
         };
+        body();
+        our_side::CompareWithPeer(state, group, to, size);
+        return body;
       });
 }
 
@@ -168,6 +223,7 @@ void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures:
 // The whole destination receives the source's top-left `from` pixels, scaled.
 void StretchCopyGroup(Size from, Size to, Size source_surface) {
   std::string case_name = from.Name() + "_to_" + to.Name();
+  std::string group = "BM_StretchCopy/" + case_name;
   Group(std::string("StretchCopy"), case_name, Work{double(Bytes(to)), 1})
       .Limit("memcpy",
              [to](benchmark::State&) -> Body {
@@ -187,23 +243,42 @@ void StretchCopyGroup(Size from, Size to, Size source_surface) {
                    return std::string("accepted (expected a refusal)");
                  return std::string("refused: ") + SDL_GetError();
                })
-      .Peer("pixman_nearest", [from, to, source_surface](benchmark::State&) -> Body {
-        auto s = std::make_shared<peers::Surface8>(source_surface);
-        auto d = std::make_shared<peers::Surface8>(to);
-        Scribble(s->Pixels(), Bytes(source_surface), 33);
-        // The source image covers only the rectangle read, so pixman never
-        // samples beyond it.
-        auto src = std::make_shared<peers::Image8>(from, s->Pixels(), s->Pitch());
-        auto dst = std::make_shared<peers::Image8>(to, d->Pixels(), d->Pitch());
-        pixman_transform_t t;
-        pixman_transform_init_scale(&t, pixman_int_to_fixed(from.Width) / to.Width,
-                                    pixman_int_to_fixed(from.Height) / to.Height);
-        pixman_image_set_transform(src->get(), &t);
-        pixman_image_set_filter(src->get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
-        return [s, d, src, dst, to] {
-          pixman_image_composite(PIXMAN_OP_SRC, src->get(), nullptr, dst->get(), 0, 0, 0, 0, 0, 0,
-                                 to.Width, to.Height);
+      .Peer("pixman_nearest",
+            [from, to, source_surface, group](benchmark::State&) -> Body {
+              auto s = std::make_shared<peers::Surface8>(source_surface);
+              auto d = std::make_shared<peers::Surface8>(to);
+              Scribble(s->Pixels(), Bytes(source_surface), 33);
+              // The source image covers only the rectangle read, so pixman never
+              // samples beyond it.
+              auto src = std::make_shared<peers::Image8>(from, s->Pixels(), s->Pitch());
+              auto dst = std::make_shared<peers::Image8>(to, d->Pixels(), d->Pitch());
+              pixman_transform_t t;
+              pixman_transform_init_scale(&t, pixman_int_to_fixed(from.Width) / to.Width,
+                                          pixman_int_to_fixed(from.Height) / to.Height);
+              pixman_image_set_transform(src->get(), &t);
+              pixman_image_set_filter(src->get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+              auto body = [s, d, src, dst, to] {
+                pixman_image_composite(PIXMAN_OP_SRC, src->get(), nullptr, dst->get(), 0, 0, 0, 0,
+                                       0, 0, to.Width, to.Height);
+              };
+              body();
+              comparison::KeepPicture(group, d->Pixels(), d->Pitch(), to.Height);
+              return body;
+            })
+      .Ours([from, to, source_surface, group](benchmark::State& state) -> Body {
+        auto boards = std::make_shared<our_side::Boards>();
+        graphics::Surface& s = boards->Add(state, source_surface);
+        graphics::Surface& d = boards->Add(state, to);
+        if (state.error_occurred()) return nullptr;
+        Scribble(our_side::Pixels(s), Bytes(source_surface), 33);
+        auto body = [boards, &s, &d, from, to] {
+          d.StretchCopy(
+              0, 0, static_cast<int16_t>(to.Width - 1), static_cast<int16_t>(to.Height - 1), s, 0,
+              0, static_cast<int16_t>(from.Width - 1), static_cast<int16_t>(from.Height - 1));
         };
+        body();
+        our_side::CompareWithPeer(state, group, d, to);
+        return body;
       });
 }
 
@@ -228,32 +303,106 @@ std::shared_ptr<peers::HostBuffer> PcxPicture(Size size, bool board) {
 
 void PcxGroups(Size size, bool board) {
   std::string case_name = size.Name() + (board ? "_board" : "_picture");
-  for (const char* op : {"PackPcxRuns", "UnpackPcxRuns"})
-    Group(std::string(op), case_name, Work{double(Bytes(size)), 1})
-        .Limit("memcpy", [size, board](benchmark::State&) -> Body {
-          auto a = PcxPicture(size, board);
-          auto b = std::make_shared<peers::HostBuffer>(Bytes(size));
-          return [a, b] {
-            std::memcpy(b->data(), a->data(), b->size());
-            benchmark::ClobberMemory();
-          };
-        });
+  auto picture = PcxPicture(size, board);
+  auto bytes = static_cast<uint32_t>(Bytes(size));
+  auto limit = [size, picture](benchmark::State&) -> Body {
+    auto to = std::make_shared<peers::HostBuffer>(Bytes(size));
+    return [picture, to] {
+      std::memcpy(to->data(), picture->data(), to->size());
+      benchmark::ClobberMemory();
+    };
+  };
+  // The picture in a flat block, and room for its encoding (at most two
+  // bytes a pixel).
+  auto load = [picture, bytes](benchmark::State& state, our_side::Boards& boards,
+                               uint16_t& packed) {
+    uint16_t plain = boards.Block(state, bytes);
+    packed = boards.Block(state, 2 * bytes);
+    if (state.error_occurred()) return plain;
+    std::memcpy(machine::cpu::WriteRange(plain, 0, bytes), picture->data(), bytes);
+    return plain;
+  };
+  Group(std::string("PackPcxRuns"), case_name, Work{double(bytes), 1})
+      .Limit("memcpy", limit)
+      .Ours([load, bytes](benchmark::State& state) -> Body {
+        auto boards = std::make_shared<our_side::Boards>();
+        uint16_t packed = 0;
+        uint16_t plain = load(state, *boards, packed);
+        if (state.error_occurred()) return nullptr;
+        return [boards, plain, packed, bytes] {
+          uint16_t length = 0;
+          graphics::PackPcxRuns(plain, 0, packed, 0, bytes, length);
+          benchmark::DoNotOptimize(length);
+        };
+      });
+  Group(std::string("UnpackPcxRuns"), case_name, Work{double(bytes), 1})
+      .Limit("memcpy", limit)
+      .Ours([load, bytes, picture](benchmark::State& state) -> Body {
+        auto boards = std::make_shared<our_side::Boards>();
+        uint16_t packed = 0;
+        uint16_t plain = load(state, *boards, packed);
+        if (state.error_occurred()) return nullptr;
+        uint16_t length = 0;
+        graphics::PackPcxRuns(plain, 0, packed, 0, bytes, length);
+        uint16_t out = boards->Block(state, bytes);
+        if (state.error_occurred()) return nullptr;
+        auto body = [boards, packed, out, bytes] {
+          uint16_t consumed = 0;
+          graphics::UnpackPcxRuns(packed, 0, out, 0, bytes, consumed);
+          benchmark::DoNotOptimize(consumed);
+        };
+        body();
+        state.counters["round_trip"] =
+            std::memcmp(machine::cpu::ReadRange(out, 0, bytes), picture->data(), bytes) == 0;
+        return body;
+      });
 }
 
 // --- PutImage and GetImage ---------------------------------------------------
 
 void ImageGroups(Size size) {
-  for (const char* op : {"PutImage", "GetImage"})
-    Group(std::string(op), size.Name(), Work{double(Bytes(size)), 1})
-        .Limit("memcpy", [size](benchmark::State&) -> Body {
-          auto a = std::make_shared<peers::HostBuffer>(Bytes(size));
-          auto b = std::make_shared<peers::HostBuffer>(Bytes(size));
-          Scribble(a->data(), a->size(), 36);
-          return [a, b] {
-            std::memcpy(b->data(), a->data(), b->size());
-            benchmark::ClobberMemory();
-          };
-        });
+  auto limit = [size](benchmark::State&) -> Body {
+    auto a = std::make_shared<peers::HostBuffer>(Bytes(size));
+    auto b = std::make_shared<peers::HostBuffer>(Bytes(size));
+    Scribble(a->data(), a->size(), 36);
+    return [a, b] {
+      std::memcpy(b->data(), a->data(), b->size());
+      benchmark::ClobberMemory();
+    };
+  };
+  auto bytes = static_cast<uint32_t>(Bytes(size));
+  // A surface and an image block of its size.
+  auto prepare = [size, bytes](benchmark::State& state, our_side::Boards& boards,
+                               graphics::Surface*& s) {
+    s = &boards.Add(state, size);
+    uint16_t block = boards.Block(state, 4 + bytes);
+    if (state.error_occurred()) return block;
+    machine::cpu::Write16(block, 0, size.Width);
+    machine::cpu::Write16(block, 2, size.Height);
+    Scribble(machine::cpu::WriteRange(block, 4, bytes), bytes, 36);
+    return block;
+  };
+  Group(std::string("PutImage"), size.Name(), Work{double(bytes), 1})
+      .Limit("memcpy", limit)
+      .Ours([prepare](benchmark::State& state) -> Body {
+        auto boards = std::make_shared<our_side::Boards>();
+        graphics::Surface* s = nullptr;
+        uint16_t block = prepare(state, *boards, s);
+        if (state.error_occurred()) return nullptr;
+        return [boards, s, block] { s->PutImage(0, 0, graphics::FlatPointer{0, block}); };
+      });
+  Group(std::string("GetImage"), size.Name(), Work{double(bytes), 1})
+      .Limit("memcpy", limit)
+      .Ours([prepare, size](benchmark::State& state) -> Body {
+        auto boards = std::make_shared<our_side::Boards>();
+        graphics::Surface* s = nullptr;
+        uint16_t block = prepare(state, *boards, s);
+        if (state.error_occurred()) return nullptr;
+        return [boards, s, block, size] {
+          s->GetImage(0, 0, static_cast<int16_t>(size.Width - 1),
+                      static_cast<int16_t>(size.Height - 1), graphics::FlatPointer{0, block});
+        };
+      });
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -42,6 +42,8 @@ class Group {
   Group(std::string operation, std::string case_name, Work work)
       : prefix_("BM_" + operation + "/" + case_name), work_(work) {}
 
+  const std::string& Name() const { return prefix_; }
+
   Group& Limit(const std::string& name, Prepare prepare) {
     limit_ = Add(prefix_ + "/" + name, "limit", std::move(prepare), nullptr);
     return *this;
@@ -126,6 +128,12 @@ struct Picture {
 inline std::map<std::string, Picture>& PeerPictures() {
   static std::map<std::string, Picture> pictures;
   return pictures;
+}
+
+inline void KeepPicture(const std::string& group, const uint8_t* pixels, int stride, int height) {
+  Picture& p = PeerPictures()[group];
+  p.Stride = stride;
+  p.Pixels.assign(pixels, pixels + std::size_t(stride) * static_cast<std::size_t>(height));
 }
 
 }  // namespace comparison

@@ -31,8 +31,8 @@ void BM_NextGenerationReference(benchmark::State& state) {
     current = 1 - current;
   });
   side_by_side::RecordBaseline("NextGenerationReference", seconds);
-  state.counters["generations_per_s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["generations_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_NextGeneration(benchmark::State& state) {
@@ -47,8 +47,8 @@ void BM_NextGeneration(benchmark::State& state) {
     current = 1 - current;
   });
   side_by_side::ReportRatio(state, "vs_reference", "NextGenerationReference", seconds);
-  state.counters["generations_per_s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["generations_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   for (auto& b : board) b.Done();
 }
 
@@ -56,4 +56,3 @@ BENCHMARK(BM_NextGenerationReference)->Name("BM_NextGenerationReference/320x200"
 BENCHMARK(BM_NextGeneration)->Name("BM_NextGeneration/320x200");
 
 }  // namespace
-

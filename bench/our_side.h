@@ -1,0 +1,69 @@
+// Our side of a comparison: a fresh machine with surfaces in flat memory, and
+// host views of their pixels for setting up figures and checking pictures.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "comparison.h"
+#include "figures.h"
+#include "graphics/surface/surface.h"
+#include "machine/cpu.h"
+#include "machine/machine.h"
+#include "peers.h"
+#include "pmode/flat_memory.h"
+
+namespace our_side {
+
+// A machine and the surfaces allocated on it; the machine outlives them.
+class Boards {
+ public:
+  Boards() : pc_(std::make_unique<machine::Machine>()) {}
+  ~Boards() {
+    for (auto& s : surfaces_) s->Done();
+    for (uint16_t& b : blocks_) pmode::FreeFlat(b);
+  }
+  Boards(const Boards&) = delete;
+  Boards& operator=(const Boards&) = delete;
+
+  // A zero-filled surface of its own memory; skips the benchmark without one.
+  graphics::Surface& Add(benchmark::State& state, figures::Size size) {
+    surfaces_.push_back(std::make_unique<graphics::Surface>());
+    if (!surfaces_.back()->Allocate(size.Width, size.Height))
+      state.SkipWithError("no memory for a surface");
+    return *surfaces_.back();
+  }
+
+  // A flat block of `size` bytes (for image blocks and codec buffers).
+  uint16_t Block(benchmark::State& state, uint32_t size) {
+    uint16_t selector = 0;
+    pmode::AllocFlat(selector, size);
+    if (selector == 0) state.SkipWithError("no memory for a block");
+    blocks_.push_back(selector);
+    return selector;
+  }
+
+ private:
+  std::unique_ptr<machine::Machine> pc_;
+  std::vector<std::unique_ptr<graphics::Surface>> surfaces_;
+  std::vector<uint16_t> blocks_;
+};
+
+// Host address of a surface's pixels, for set-up and checks outside the timing.
+inline uint8_t* Pixels(graphics::Surface& s) {
+  return machine::cpu::WriteRange(s.Selector, s.BaseOffset, uint32_t{s.BytesPerRow} * s.Height);
+}
+
+// How far our picture agrees with the picture the group's peer left; the
+// counter same_pixels (1: the same pixels in the same colours).
+inline void CompareWithPeer(benchmark::State& state, const std::string& group,
+                            graphics::Surface& ours, figures::Size size) {
+  auto it = comparison::PeerPictures().find(group);
+  if (it == comparison::PeerPictures().end()) return;
+  state.counters["same_pixels"] = peers::Agreement(
+      Pixels(ours), ours.BytesPerRow, it->second.Pixels.data(), it->second.Stride, size);
+}
+
+}  // namespace our_side
