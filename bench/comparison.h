@@ -4,7 +4,8 @@
 //
 //   BM_<Operation>/<case>/<limit>   label "limit"  memset or memcpy of the same bytes
 //   BM_<Operation>/<case>/<peer>    label "peer"   the same work in SDL2, SDL2_gfx or pixman
-//   BM_<Operation>/<case>           label "ours"   counters vs_limit and vs_peer
+//   BM_<Operation>/<case>/reference label "reference" the same loop with no machine
+//   BM_<Operation>/<case>           label "ours"   counters vs_limit, vs_peer, vs_reference
 //
 // vs_peer is taken against the fastest peer of the group. bench/compare.py
 // reads these names and labels to print the table.
@@ -52,6 +53,11 @@ class Group {
     peers_.push_back(Add(prefix_ + "/" + name, "peer", std::move(prepare), std::move(finish)));
     return *this;
   }
+  // The no-machine reference of the same loop: ours reports vs_reference.
+  Group& Reference(const std::string& name, Prepare prepare) {
+    reference_ = Add(prefix_ + "/" + name, "reference", std::move(prepare), nullptr);
+    return *this;
+  }
   // A peer that cannot do the work: it shows in the table with its reason.
   Group& Refused(const std::string& name, std::function<std::string()> reason) {
     benchmark::RegisterBenchmark((prefix_ + "/" + name).c_str(), [reason](benchmark::State& state) {
@@ -63,7 +69,7 @@ class Group {
     return *this;
   }
   Group& Ours(Prepare prepare, Finish finish = nullptr) {
-    std::string limit = limit_;
+    std::string limit = limit_, reference = reference_;
     std::vector<std::string> peers = peers_;
     Work work = work_;
     benchmark::RegisterBenchmark(prefix_.c_str(), [=](benchmark::State& state) {
@@ -117,6 +123,7 @@ class Group {
   std::string prefix_;
   Work work_;
   std::string limit_;
+  std::string reference_;
   std::vector<std::string> peers_;
 };
 

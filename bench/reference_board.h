@@ -16,6 +16,9 @@ class ReferenceBoard {
   virtual void PutPixel(int16_t x, int16_t y, uint8_t colour);
   virtual uint8_t GetPixel(int16_t x, int16_t y);
 
+  // Host address of row y's first pixel.
+  const uint8_t* Row(uint16_t y) const { return pixels_.data() + row_offset_[y]; }
+
   int16_t MaxX;
   int16_t MaxY;
 
