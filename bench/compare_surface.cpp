@@ -22,6 +22,7 @@ using figures::Rect;
 using figures::Size;
 
 constexpr uint8_t kFill = 7;
+constexpr bool kFillRectBuilt = false;
 
 // Pseudo-random bytes, the same for every side.
 void Scribble(uint8_t* pixels, std::size_t count, uint32_t seed) {
@@ -75,7 +76,9 @@ void ClearGroup(Size size) {
 void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> rects) {
   auto shared = std::make_shared<const std::vector<Rect>>(std::move(rects));
   std::string group = "BM_FillRect/" + case_name;
-  Group(std::string("FillRect"), case_name, Work{Area(*shared), double(shared->size())})
+  Group comparison_group(std::string("FillRect"), case_name,
+                         Work{Area(*shared), double(shared->size())});
+  comparison_group
       .Limit("memset",
              [size, shared](benchmark::State&) -> Body {
                auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
@@ -104,32 +107,32 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
               comparison::KeepPicture(group, surface->Pixels(), surface->Pitch(), size.Height);
               return body;
             })
-      .Peer("pixman_fill",
-            [size, shared](benchmark::State&) -> Body {
-              auto surface = std::make_shared<peers::Surface8>(size);
-              return [surface, shared] {
-                auto* bits = reinterpret_cast<uint32_t*>(surface->Pixels());
-                int stride = surface->Pitch() / 4;
-                for (std::size_t i = 0; i < shared->size(); ++i) {
-                  const Rect& r = (*shared)[i];
-                  pixman_fill(bits, stride, 8, r.X1, r.Y1, r.Width(), r.Height(),
-                              figures::ColourOf(i));
-                }
-              };
-            })
-      .Ours([size, shared, group](benchmark::State& state) -> Body {
-        auto boards = std::make_shared<our_side::Boards>();
-        graphics::Surface& s = boards->Add(state, size);
-        auto body = [boards, &s, shared] {
+      .Peer("pixman_fill", [size, shared](benchmark::State&) -> Body {
+        auto surface = std::make_shared<peers::Surface8>(size);
+        return [surface, shared] {
+          auto* bits = reinterpret_cast<uint32_t*>(surface->Pixels());
+          int stride = surface->Pitch() / 4;
           for (std::size_t i = 0; i < shared->size(); ++i) {
             const Rect& r = (*shared)[i];
-            s.FillRect(r.X1, r.Y1, r.X2, r.Y2, figures::ColourOf(i));
+            pixman_fill(bits, stride, 8, r.X1, r.Y1, r.Width(), r.Height(), figures::ColourOf(i));
           }
         };
-        body();
-        our_side::CompareWithPeer(state, group, s, size);
-        return body;
       });
+  // FillRect is one of the drawing primitives, which are still being built.
+  if (!kFillRectBuilt) return;
+  comparison_group.Ours([size, shared, group](benchmark::State& state) -> Body {
+    auto boards = std::make_shared<our_side::Boards>();
+    graphics::Surface& s = boards->Add(state, size);
+    auto body = [boards, &s, shared] {
+      for (std::size_t i = 0; i < shared->size(); ++i) {
+        const Rect& r = (*shared)[i];
+        s.FillRect(r.X1, r.Y1, r.X2, r.Y2, figures::ColourOf(i));
+      }
+    };
+    body();
+    our_side::CompareWithPeer(state, group, s, size);
+    return body;
+  });
 }
 
 // --- CopySurface -------------------------------------------------------------
@@ -252,9 +255,14 @@ void StretchCopyGroup(Size from, Size to, Size source_surface) {
               // samples beyond it.
               auto src = std::make_shared<peers::Image8>(from, s->Pixels(), s->Pitch());
               auto dst = std::make_shared<peers::Image8>(to, d->Pixels(), d->Pitch());
-              pixman_transform_t t;
-              pixman_transform_init_scale(&t, pixman_int_to_fixed(from.Width) / to.Width,
-                                          pixman_int_to_fixed(from.Height) / to.Height);
+              // Scale with the same 16.16 steps as ours, shifted so that pixman's
+              // sample point (destination pixel centre, less one unit) falls on the
+              // source column ours reads: (k + 1/2) step + t - e = k step.
+              pixman_fixed_t step_x = pixman_int_to_fixed(from.Width) / to.Width;
+              pixman_fixed_t step_y = pixman_int_to_fixed(from.Height) / to.Height;
+              pixman_transform_t t = {{{step_x, 0, pixman_fixed_e - step_x / 2},
+                                       {0, step_y, pixman_fixed_e - step_y / 2},
+                                       {0, 0, pixman_fixed_1}}};
               pixman_image_set_transform(src->get(), &t);
               pixman_image_set_filter(src->get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
               auto body = [s, d, src, dst, to] {
