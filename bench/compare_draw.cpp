@@ -21,8 +21,6 @@ using comparison::Group;
 using comparison::Work;
 using figures::Size;
 
-constexpr bool kDrawBuilt = false;
-
 // One comparison: `peer_draw` draws the figure set through an SDL_Renderer,
 // `our_draw` through a Surface. Each side draws it once before the timing,
 // for the pixel check.
@@ -44,8 +42,6 @@ void Compare(const std::string& op, Size size, std::size_t count, const std::str
       renderer->Flush();
     };
   });
-  // The drawing primitives past HLine and VLine are still being built.
-  if (!kDrawBuilt && op != "HLine" && op != "VLine") return;
   comparison_group.Ours([size, our_draw, group](benchmark::State& state) -> Body {
     auto boards = std::make_shared<our_side::Boards>();
     graphics::Surface& s = boards->Add(state, size);

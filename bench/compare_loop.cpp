@@ -9,8 +9,14 @@
 #include <memory>
 #include <vector>
 
+#include "benchmark/life.h"
 #include "benchmark/random_cells.h"
 #include "comparison.h"
+#include "graphics/display/graphics_module.h"
+#include "graphics/display/screen_surface.h"
+#include "machine/machine.h"
+#include "machine/runtime.h"
+#include "pmode/pmode_module.h"
 #include "reference_board.h"
 
 namespace {
@@ -40,11 +46,65 @@ struct ReferenceLoop {
   }
 };
 
+// The driver's set-up on a fresh machine with the default adapter: the
+// protected-mode and graphics start-ups, the screen in mode 13h with black and
+// cyan, two boards, board 0 filled from the seed and shown.
+class OurLoop {
+ public:
+  explicit OurLoop(benchmark::State& state) {
+    pmode::Startup();
+    graphics::Startup();
+    screen_.Init();
+    if (!screen_.InitMode(0x13)) {
+      state.SkipWithError("mode 13h could not be set");
+      return;
+    }
+    screen_.SetPaletteEntry(0, 0, 0, 0);
+    screen_.SetPaletteEntry(1, 0, 63, 63);
+    screen_.Clear(0);
+    for (auto& b : board_)
+      if (!b.Allocate(kWidth, kHeight)) state.SkipWithError("no memory for a board");
+    FillFromSeed(board_[0]);
+    screen_.CopySurface(board_[0]);
+  }
+  ~OurLoop() {
+    for (auto& b : board_) b.Done();
+    screen_.Done();
+    // The exit procedures, as the run-time system runs them at the end.
+    while (!pc_.Runtime().ExitProc.IsNil()) {
+      machine::FarPointer next = pc_.Runtime().ExitProc;
+      pc_.Runtime().ExitProc = {};
+      machine::Registers r;
+      pc_.CallFar(next, r);
+    }
+  }
+  OurLoop(const OurLoop&) = delete;
+  OurLoop& operator=(const OurLoop&) = delete;
+
+  void Step() {
+    life::NextGeneration(board_[current_], board_[1 - current_]);
+    current_ = 1 - current_;
+    screen_.CopySurface(board_[current_]);
+  }
+
+ private:
+  machine::Machine pc_;
+  graphics::ScreenSurface screen_;
+  graphics::Surface board_[2];
+  int current_ = 0;
+};
+
 [[maybe_unused]] const bool registered = [] {
   comparison::Group("GenerationLoop", "320x200", comparison::Work{0, 1})
-      .Reference("reference", [](benchmark::State&) -> comparison::Body {
-        auto loop = std::make_shared<ReferenceLoop>();
-        FillFromSeed(loop->Board[0]);
+      .Reference("reference",
+                 [](benchmark::State&) -> comparison::Body {
+                   auto loop = std::make_shared<ReferenceLoop>();
+                   FillFromSeed(loop->Board[0]);
+                   return [loop] { loop->Step(); };
+                 })
+      .Ours([](benchmark::State& state) -> comparison::Body {
+        auto loop = std::make_shared<OurLoop>(state);
+        if (state.error_occurred()) return nullptr;
         return [loop] { loop->Step(); };
       });
   return true;

@@ -22,7 +22,6 @@ using figures::Rect;
 using figures::Size;
 
 constexpr uint8_t kFill = 7;
-constexpr bool kFillRectBuilt = false;
 
 // Pseudo-random bytes, the same for every side.
 void Scribble(uint8_t* pixels, std::size_t count, uint32_t seed) {
@@ -118,8 +117,6 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
           }
         };
       });
-  // FillRect is one of the drawing primitives, which are still being built.
-  if (!kFillRectBuilt) return;
   comparison_group.Ours([size, shared, group](benchmark::State& state) -> Body {
     auto boards = std::make_shared<our_side::Boards>();
     graphics::Surface& s = boards->Add(state, size);

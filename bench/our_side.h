@@ -9,6 +9,7 @@
 
 #include "comparison.h"
 #include "figures.h"
+#include "graphics/draw/edge_table.h"
 #include "graphics/surface/surface.h"
 #include "machine/cpu.h"
 #include "machine/machine.h"
@@ -20,7 +21,11 @@ namespace our_side {
 // A machine and the surfaces allocated on it; the machine outlives them.
 class Boards {
  public:
-  Boards() : pc_(std::make_unique<machine::Machine>()) {}
+  Boards() : pc_(std::make_unique<machine::Machine>()) {
+    // FillPolygon's table, which the graphics start-up would take from the heap.
+    static graphics::EdgeEntry edge_table[graphics::kEdgeTableRows];
+    if (graphics::EdgeTable == nullptr) graphics::EdgeTable = edge_table;
+  }
   ~Boards() {
     for (auto& s : surfaces_) s->Done();
     for (uint16_t& b : blocks_) pmode::FreeFlat(b);
