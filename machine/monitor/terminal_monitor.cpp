@@ -1,21 +1,348 @@
+// The terminal monitor: while a graphics mode is set, the picture is drawn on
+// the controlling terminal in the alternate screen, two pixels per cell ("▄"
+// with the lower pixel as foreground and the upper one as background, in
+// truecolor), scaled to fit with a 4:3 shape, about 30 times a second. Keys
+// typed there become set-1 make codes, each followed a little later by its
+// break code, since a terminal reports no key releases. Text mode, the end of
+// the process, a run-time error or a signal put the terminal back as it was.
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "machine/monitor/monitors.h"
+#include "machine/video/screenshot.h"
+#include "machine/video/video_adapter.h"
 
 namespace machine::monitor {
+namespace {
+
+constexpr auto kFramePeriod = std::chrono::milliseconds(33);
+constexpr auto kReleaseDelay = std::chrono::milliseconds(120);
+// A cell value no pair of 24-bit colours makes.
+constexpr uint64_t kNeverDrawn = ~uint64_t{0};
+
+// What restores the terminal must be reachable from a signal handler.
+int g_tty = -1;
+termios g_saved{};
+std::atomic<bool> g_altered{false};
+constexpr char kRestore[] = "\x1b[0m\x1b[?2026l\x1b[?25h\x1b[?1049l";
+const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
+
+void RestoreTerminal() {
+  if (!g_altered.exchange(false)) return;
+  // A process outside the terminal's foreground group would be stopped here.
+  sigset_t stop_signals, previous;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, &previous);
+  ssize_t ignored = write(g_tty, kRestore, sizeof kRestore - 1);
+  (void)ignored;
+  tcsetattr(g_tty, TCSAFLUSH, &g_saved);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void OnSignal(int signal) {
+  RestoreTerminal();
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+    if (kSignals[i] == signal) sigaction(signal, &g_previous[i], nullptr);
+  raise(signal);
+}
+
+// Set-1 make codes of the characters a terminal sends for plain keys.
+uint8_t MakeCodeOf(char c, bool& shifted) {
+  static const char* const rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
+                                     "\\zxcvbnm,./"};
+  static const uint8_t first[] = {0x02, 0x10, 0x1E, 0x2B};
+  static const char* const shifted_rows[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
+                                             "|ZXCVBNM<>?"};
+  shifted = false;
+  switch (c) {
+    case 27: return 0x01;
+    case ' ': return 0x39;
+    case '\r':
+    case '\n': return 0x1C;
+    case '\t': return 0x0F;
+    case 127:
+    case 8: return 0x0E;
+    default: break;
+  }
+  for (int r = 0; r < 4; ++r) {
+    if (const char* at = std::strchr(rows[r], c); at != nullptr && c != '\0')
+      return static_cast<uint8_t>(first[r] + (at - rows[r]));
+    if (const char* at = std::strchr(shifted_rows[r], c); at != nullptr && c != '\0') {
+      shifted = true;
+      return static_cast<uint8_t>(first[r] + (at - shifted_rows[r]));
+    }
+  }
+  return 0;
+}
+
+class TerminalMonitor : public Monitor {
+ public:
+  TerminalMonitor(video::VideoAdapter& adapter, int tty) : adapter_(adapter), tty_(tty) {
+    g_tty = tty;
+    tcgetattr(tty_, &g_saved);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+      sigaction(kSignals[i], &action, &g_previous[i]);
+    static bool registered = false;
+    if (!registered) {
+      std::atexit(RestoreTerminal);
+      registered = true;
+    }
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~TerminalMonitor() override {
+    stop_ = true;
+    thread_.join();
+    RestoreTerminal();
+    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+      sigaction(kSignals[i], &g_previous[i], nullptr);
+    close(tty_);
+    g_tty = -1;
+  }
+
+  MonitorKind Kind() const override { return MonitorKind::kTerminal; }
+  void SetKeySink(KeySink sink) override {
+    std::lock_guard lock(sink_mutex_);
+    sink_ = std::move(sink);
+  }
+  uint64_t FramesShown() const override { return frames_; }
+
+ private:
+  void Run() {
+    // Signals go to the program's own threads, never to one halfway through a frame.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    while (!stop_) {
+      auto next = std::chrono::steady_clock::now() + kFramePeriod;
+      video::Frame frame = adapter_.Snapshot();
+      if (frame.Valid()) {
+        if (!g_altered) Enter();
+        Draw(frame);
+      } else if (g_altered) {
+        RestoreTerminal();
+        previous_.clear();
+      }
+      ReadKeys(next);
+    }
+  }
+
+  void Enter() {
+    termios raw = g_saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(tty_, TCSAFLUSH, &raw);
+    g_altered = true;
+    Write("\x1b[?1049h\x1b[?25l\x1b[2J");
+    previous_.clear();
+  }
+
+  void Write(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+      ssize_t n = write(tty_, text.data() + done, text.size() - done);
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
+
+  void Draw(const video::Frame& frame) {
+    winsize size{};
+    if (ioctl(tty_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+      size.ws_col = 80;
+      size.ws_row = 24;
+    }
+    // Half-block pixels are about square; fit a 4:3 picture into the cells.
+    int columns = size.ws_col, pixel_rows = size.ws_row * 2;
+    int width = columns, height = width * 3 / 4;
+    if (height > pixel_rows) {
+      height = pixel_rows;
+      width = height * 4 / 3;
+    }
+    height &= ~1;
+    if (width < 1 || height < 2) return;
+    int left = (columns - width) / 2 + 1, top = (size.ws_row - height / 2) / 2 + 1;
+    if (width != width_ || height != height_ || frame.ModeSerial != serial_) {
+      previous_.assign(static_cast<size_t>(width) * height / 2, kNeverDrawn);
+      width_ = width;
+      height_ = height;
+      serial_ = frame.ModeSerial;
+      Write("\x1b[0m\x1b[2J");
+      fg_ = bg_ = 0xFFFFFFFF;
+    }
+    auto colour = [&](int x, int y) {
+      size_t px = static_cast<size_t>(x) * frame.Mode.Width / width;
+      size_t py = static_cast<size_t>(y) * frame.Mode.Height / height;
+      uint8_t index = frame.Pixels[py * frame.Mode.Width + px];
+      const uint8_t* dac = &frame.Dac[index * 3u];
+      return uint32_t{video::Scale6To8(dac[0])} << 16 | uint32_t{video::Scale6To8(dac[1])} << 8 |
+             video::Scale6To8(dac[2]);
+    };
+    std::string out = "\x1b[?2026h";
+    char code[48];
+    for (int row = 0; row < height / 2; ++row) {
+      bool placed = false;
+      for (int x = 0; x < width; ++x) {
+        uint32_t upper = colour(x, row * 2), lower = colour(x, row * 2 + 1);
+        uint64_t cell = uint64_t{upper} << 24 | lower;
+        uint64_t& seen = previous_[static_cast<size_t>(row) * width + x];
+        if (seen == cell) {
+          placed = false;
+          continue;
+        }
+        seen = cell;
+        if (!placed) {
+          std::snprintf(code, sizeof code, "\x1b[%d;%dH", top + row, left + x);
+          out += code;
+          placed = true;
+        }
+        if (lower != fg_) {
+          std::snprintf(code, sizeof code, "\x1b[38;2;%u;%u;%um", lower >> 16, (lower >> 8) & 255,
+                        lower & 255);
+          out += code;
+          fg_ = lower;
+        }
+        if (upper != bg_) {
+          std::snprintf(code, sizeof code, "\x1b[48;2;%u;%u;%um", upper >> 16, (upper >> 8) & 255,
+                        upper & 255);
+          out += code;
+          bg_ = upper;
+        }
+        out += "\u2584";
+      }
+    }
+    out += "\x1b[?2026l";
+    Write(out);
+    ++frames_;
+  }
+
+  void ReadKeys(std::chrono::steady_clock::time_point until) {
+    for (;;) {
+      auto now = std::chrono::steady_clock::now();
+      ReleaseDue(now);
+      if (now >= until || stop_) return;
+      auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+      pollfd p{tty_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(wait) + 1) <= 0 || !g_altered) continue;
+      char bytes[64];
+      ssize_t n = read(tty_, bytes, sizeof bytes);
+      for (ssize_t i = 0; i < n; ++i) Key(bytes, i, n);
+    }
+  }
+
+  // One key from the bytes read; escape sequences for the arrows take E0h codes.
+  void Key(const char* bytes, ssize_t& i, ssize_t n) {
+    if (bytes[i] == 27 && i + 2 < n && bytes[i + 1] == '[') {
+      uint8_t code = 0;
+      switch (bytes[i + 2]) {
+        case 'A': code = 0x48; break;
+        case 'B': code = 0x50; break;
+        case 'C': code = 0x4D; break;
+        case 'D': code = 0x4B; break;
+        default: break;
+      }
+      if (code != 0) {
+        i += 2;
+        Press({0xE0, code});
+        return;
+      }
+    }
+    bool shifted = false;
+    uint8_t code = MakeCodeOf(bytes[i], shifted);
+    if (code == 0) return;
+    if (shifted)
+      Press({0x2A, code});
+    else
+      Press({code});
+  }
+
+  void Press(std::vector<uint8_t> codes) {
+    Send(codes);
+    pending_.push_back({std::chrono::steady_clock::now() + kReleaseDelay, std::move(codes)});
+  }
+
+  void ReleaseDue(std::chrono::steady_clock::time_point now) {
+    while (!pending_.empty() && pending_.front().When <= now) {
+      std::vector<uint8_t> codes = std::move(pending_.front().Codes);
+      pending_.erase(pending_.begin());
+      // Break codes in reverse: the key, then its modifier.
+      std::vector<uint8_t> breaks;
+      for (size_t k = codes.size(); k-- > 0;) {
+        if (codes[k] == 0xE0) continue;
+        if (k > 0 && codes[k - 1] == 0xE0) breaks.push_back(0xE0);
+        breaks.push_back(static_cast<uint8_t>(codes[k] | 0x80));
+      }
+      Send(breaks);
+    }
+  }
+
+  void Send(const std::vector<uint8_t>& codes) {
+    std::lock_guard lock(sink_mutex_);
+    if (sink_)
+      for (uint8_t c : codes) sink_(c);
+  }
+
+  struct Release {
+    std::chrono::steady_clock::time_point When;
+    std::vector<uint8_t> Codes;
+  };
+
+  video::VideoAdapter& adapter_;
+  int tty_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<uint64_t> frames_{0};
+  std::mutex sink_mutex_;
+  KeySink sink_;
+  std::vector<Release> pending_;
+  std::vector<uint64_t> previous_;
+  int width_ = 0, height_ = 0;
+  uint64_t serial_ = 0;
+  uint32_t fg_ = 0xFFFFFFFF, bg_ = 0xFFFFFFFF;
+};
+
+int OpenTerminal() { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
+
+}  // namespace
 
 bool TerminalReachable() {
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int fd = OpenTerminal();
   if (fd < 0) return false;
   close(fd);
   return true;
 }
 
-std::unique_ptr<Monitor> StartTerminalMonitor(video::VideoAdapter&) {
-  throw std::runtime_error("the terminal monitor is not built yet");
+std::unique_ptr<Monitor> StartTerminalMonitor(video::VideoAdapter& adapter) {
+  int fd = OpenTerminal();
+  if (fd < 0) throw std::runtime_error("no controlling terminal for the terminal monitor");
+  if (g_tty >= 0) {
+    close(fd);
+    throw std::runtime_error("the terminal already has a monitor");
+  }
+  return std::make_unique<TerminalMonitor>(adapter, fd);
 }
 
 }  // namespace machine::monitor

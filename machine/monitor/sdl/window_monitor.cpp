@@ -1,13 +1,214 @@
+// The window monitor: a window of its own, on its own thread, that shows the
+// picture while a graphics mode is set, at an integer scale with a 4:3 shape,
+// presented at the display's refresh rate. Keys are taken by position (SDL
+// scancodes, so any keyboard layout works) and passed on as set-1 make and
+// break codes with E0h prefixes. Closing the window presses Escape.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "machine/monitor/monitors.h"
+#include "machine/video/screenshot.h"
+#include "machine/video/video_adapter.h"
 
 namespace machine::monitor {
+namespace {
 
-bool DisplayReachable() { return false; }
+// Set-1 code of a scancode: low byte the code, 0x100 for an E0h prefix; 0 for none.
+uint16_t SetOneCode(SDL_Scancode s) {
+  static const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                      0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                      0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return letters[s - SDL_SCANCODE_A];
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0)
+    return static_cast<uint16_t>(0x02 + (s - SDL_SCANCODE_1));
+  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10)
+    return static_cast<uint16_t>(0x3B + (s - SDL_SCANCODE_F1));
+  switch (s) {
+    case SDL_SCANCODE_RETURN: return 0x1C;
+    case SDL_SCANCODE_ESCAPE: return 0x01;
+    case SDL_SCANCODE_BACKSPACE: return 0x0E;
+    case SDL_SCANCODE_TAB: return 0x0F;
+    case SDL_SCANCODE_SPACE: return 0x39;
+    case SDL_SCANCODE_MINUS: return 0x0C;
+    case SDL_SCANCODE_EQUALS: return 0x0D;
+    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
+    case SDL_SCANCODE_BACKSLASH: return 0x2B;
+    case SDL_SCANCODE_SEMICOLON: return 0x27;
+    case SDL_SCANCODE_APOSTROPHE: return 0x28;
+    case SDL_SCANCODE_GRAVE: return 0x29;
+    case SDL_SCANCODE_COMMA: return 0x33;
+    case SDL_SCANCODE_PERIOD: return 0x34;
+    case SDL_SCANCODE_SLASH: return 0x35;
+    case SDL_SCANCODE_CAPSLOCK: return 0x3A;
+    case SDL_SCANCODE_F11: return 0x57;
+    case SDL_SCANCODE_F12: return 0x58;
+    case SDL_SCANCODE_LCTRL: return 0x1D;
+    case SDL_SCANCODE_LSHIFT: return 0x2A;
+    case SDL_SCANCODE_LALT: return 0x38;
+    case SDL_SCANCODE_RSHIFT: return 0x36;
+    case SDL_SCANCODE_RCTRL: return 0x11D;
+    case SDL_SCANCODE_RALT: return 0x138;
+    case SDL_SCANCODE_KP_ENTER: return 0x11C;
+    case SDL_SCANCODE_INSERT: return 0x152;
+    case SDL_SCANCODE_DELETE: return 0x153;
+    case SDL_SCANCODE_HOME: return 0x147;
+    case SDL_SCANCODE_END: return 0x14F;
+    case SDL_SCANCODE_PAGEUP: return 0x149;
+    case SDL_SCANCODE_PAGEDOWN: return 0x151;
+    case SDL_SCANCODE_UP: return 0x148;
+    case SDL_SCANCODE_DOWN: return 0x150;
+    case SDL_SCANCODE_LEFT: return 0x14B;
+    case SDL_SCANCODE_RIGHT: return 0x14D;
+    default: return 0;
+  }
+}
 
-std::unique_ptr<Monitor> StartWindowMonitor(video::VideoAdapter&) {
-  throw std::runtime_error("the window monitor is not built yet");
+class WindowMonitor : public Monitor {
+ public:
+  explicit WindowMonitor(video::VideoAdapter& adapter) : adapter_(adapter) {
+    std::promise<std::string> started;
+    std::future<std::string> result = started.get_future();
+    thread_ = std::thread([this, &started] { Run(started); });
+    std::string error = result.get();
+    if (!error.empty()) {
+      thread_.join();
+      throw std::runtime_error(error);
+    }
+  }
+  ~WindowMonitor() override {
+    stop_ = true;
+    thread_.join();
+  }
+  MonitorKind Kind() const override { return MonitorKind::kWindow; }
+  void SetKeySink(KeySink sink) override {
+    std::lock_guard lock(sink_mutex_);
+    sink_ = std::move(sink);
+  }
+  uint64_t FramesShown() const override { return frames_; }
+
+ private:
+  void Run(std::promise<std::string>& started) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      started.set_value(std::string("no display for the window monitor: ") + SDL_GetError());
+      return;
+    }
+    SDL_Window* window = SDL_CreateWindow("lifebench", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (renderer == nullptr) {
+      started.set_value(std::string("cannot open the monitor's window: ") + SDL_GetError());
+      if (window) SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return;
+    }
+    started.set_value({});
+    SDL_Texture* texture = nullptr;
+    uint64_t serial = 0;
+    bool shown = false;
+    std::vector<uint32_t> pixels;
+    auto next = std::chrono::steady_clock::now();
+    while (!stop_) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN && !event.key.repeat)
+          Key(event.key.keysym.scancode, false);
+        else if (event.type == SDL_KEYUP)
+          Key(event.key.keysym.scancode, true);
+        else if (event.type == SDL_QUIT) {
+          Key(SDL_SCANCODE_ESCAPE, false);
+          Key(SDL_SCANCODE_ESCAPE, true);
+        }
+      }
+      video::Frame frame = adapter_.Snapshot();
+      double hz = frame.Mode.RefreshHz > 0 ? frame.Mode.RefreshHz : 60;
+      if (!frame.Valid()) {
+        if (shown) SDL_HideWindow(window);
+        shown = false;
+      } else {
+        uint16_t w = frame.Mode.Width, h = frame.Mode.Height;
+        if (!shown || frame.ModeSerial != serial) {
+          serial = frame.ModeSerial;
+          if (texture) SDL_DestroyTexture(texture);
+          texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, w, h);
+          int scale = ScaleFor(w);
+          SDL_SetWindowSize(window, w * scale, w * 3 / 4 * scale);
+          SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+          SDL_ShowWindow(window);
+          shown = true;
+        }
+        pixels.resize(size_t{w} * h);
+        uint32_t colours[256];
+        for (int i = 0; i < 256; ++i)
+          colours[i] = 0xFF000000u | uint32_t{video::Scale6To8(frame.Dac[i * 3u])} << 16 |
+                       uint32_t{video::Scale6To8(frame.Dac[i * 3u + 1])} << 8 |
+                       video::Scale6To8(frame.Dac[i * 3u + 2]);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = colours[frame.Pixels[i]];
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        ++frames_;
+      }
+      next += std::chrono::microseconds(static_cast<int64_t>(1e6 / hz));
+      auto now = std::chrono::steady_clock::now();
+      if (next < now) next = now;
+      std::this_thread::sleep_until(next);
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // The largest whole scale at which a 4:3 picture `width` pixels wide fits
+  // the usable desktop; at least 1.
+  static int ScaleFor(int width) {
+    SDL_Rect bounds{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &bounds);
+    int scale = 1;
+    while (width * (scale + 1) <= bounds.w && width * 3 / 4 * (scale + 1) <= bounds.h) ++scale;
+    return scale;
+  }
+
+  void Key(SDL_Scancode scancode, bool released) {
+    uint16_t code = SetOneCode(scancode);
+    if (code == 0) return;
+    std::lock_guard lock(sink_mutex_);
+    if (!sink_) return;
+    if (code & 0x100) sink_(0xE0);
+    sink_(static_cast<uint8_t>((code & 0xFF) | (released ? 0x80 : 0)));
+  }
+
+  video::VideoAdapter& adapter_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<uint64_t> frames_{0};
+  std::mutex sink_mutex_;
+  KeySink sink_;
+};
+
+}  // namespace
+
+bool DisplayReachable() {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::unique_ptr<Monitor> StartWindowMonitor(video::VideoAdapter& adapter) {
+  return std::make_unique<WindowMonitor>(adapter);
 }
 
 }  // namespace machine::monitor
