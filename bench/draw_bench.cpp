@@ -1,0 +1,155 @@
+// ClipLine, Circle, FillRect and FillPolygon over fixed random sets of figures
+// on 640 x 480: on a flat board, and on the screen in VBE mode 101h through a
+// linear frame buffer and through the banked 64 KB window, where the same
+// shared operations draw through the screen's own pixel and span operations.
+// The counter figures_per_s is the rate of figures drawn.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "figures.h"
+#include "graphics/display/graphics_module.h"
+#include "graphics/display/screen_surface.h"
+#include "graphics/draw/point.h"
+#include "machine/machine.h"
+#include "machine/runtime.h"
+#include "machine/video/adapter_profile.h"
+#include "our_side.h"
+#include "pmode/pmode_module.h"
+
+namespace {
+
+constexpr figures::Size kSize{640, 480};
+
+// A fresh machine with the given adapter, the start-ups run and the screen in
+// mode 101h; the exit procedures run at the end.
+class Screen {
+ public:
+  Screen(benchmark::State& state, const char* profile) : pc_(Config(profile)) {
+    pmode::Startup();
+    graphics::Startup();
+    screen_.Init();
+    if (!screen_.InitMode(0x101)) state.SkipWithError("mode 101h could not be set");
+  }
+  ~Screen() {
+    screen_.Done();
+    while (!pc_.Runtime().ExitProc.IsNil()) {
+      machine::FarPointer next = pc_.Runtime().ExitProc;
+      pc_.Runtime().ExitProc = {};
+      machine::Registers r;
+      pc_.CallFar(next, r);
+    }
+  }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  graphics::Surface& Surface() { return screen_; }
+
+ private:
+  static machine::MachineConfig Config(const char* profile) {
+    machine::MachineConfig config;
+    config.Video.Profile = *machine::video::FindAdapterProfile(profile);
+    return config;
+  }
+  machine::Machine pc_;
+  graphics::ScreenSurface screen_;
+};
+
+// Rectangles with corners in a margin of a quarter of the size around the
+// surface, in either order: many are cut at a border.
+std::vector<figures::Rect> Boxes(int count) {
+  figures::Generator g(31);
+  std::vector<figures::Rect> out;
+  const int mx = kSize.Width / 4, my = kSize.Height / 4;
+  for (int i = 0; i < count; ++i) {
+    auto x = [&] { return figures::I16(g.Between(-mx, kSize.Width - 1 + mx)); };
+    auto y = [&] { return figures::I16(g.Between(-my, kSize.Height - 1 + my)); };
+    out.push_back({x(), y(), x(), y()});
+  }
+  return out;
+}
+
+struct FigureSet {
+  std::string Name;
+  std::size_t Count;
+  std::function<void(graphics::Surface&)> Draw;
+};
+
+std::vector<FigureSet> Sets() {
+  using figures::ColourOf;
+  auto segments =
+      std::make_shared<const std::vector<figures::Segment>>(figures::Segments(kSize, 1024));
+  auto circles = std::make_shared<const std::vector<figures::Circle>>(figures::Circles(kSize, 256));
+  auto boxes = std::make_shared<const std::vector<figures::Rect>>(Boxes(256));
+  auto polygons = std::make_shared<std::vector<std::vector<graphics::Point>>>();
+  for (const auto& p : figures::ConvexPolygons(kSize, 256, 6)) {
+    std::vector<graphics::Point> points;
+    for (const auto& v : p) points.push_back({v.X, v.Y});
+    polygons->push_back(std::move(points));
+  }
+  return {
+      {"ClipLine", segments->size(),
+       [segments](graphics::Surface& s) {
+         for (std::size_t i = 0; i < segments->size(); ++i) {
+           const auto& g = (*segments)[i];
+           s.ClipLine(g.X1, g.Y1, g.X2, g.Y2, ColourOf(i));
+         }
+       }},
+      {"Circle", circles->size(),
+       [circles](graphics::Surface& s) {
+         for (std::size_t i = 0; i < circles->size(); ++i) {
+           const auto& c = (*circles)[i];
+           s.Circle(c.X, c.Y, c.R, ColourOf(i));
+         }
+       }},
+      {"FillRect", boxes->size(),
+       [boxes](graphics::Surface& s) {
+         for (std::size_t i = 0; i < boxes->size(); ++i) {
+           const auto& r = (*boxes)[i];
+           s.FillRect(r.X1, r.Y1, r.X2, r.Y2, ColourOf(i));
+         }
+       }},
+      {"FillPolygon", polygons->size(),
+       [polygons](graphics::Surface& s) {
+         for (std::size_t i = 0; i < polygons->size(); ++i) {
+           const auto& p = (*polygons)[i];
+           s.FillPolygon(static_cast<uint16_t>(p.size()), p.data(), ColourOf(i));
+         }
+       }},
+  };
+}
+
+void Run(benchmark::State& state, graphics::Surface& s, const FigureSet& set) {
+  for (auto _ : state) {
+    set.Draw(s);
+    benchmark::ClobberMemory();
+  }
+  state.counters["figures_per_s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * set.Count), benchmark::Counter::kIsRate);
+}
+
+[[maybe_unused]] const bool registered = [] {
+  for (const FigureSet& set : Sets()) {
+    const std::string name = "BM_" + set.Name + "/" + kSize.Name();
+    benchmark::RegisterBenchmark(name.c_str(), [set](benchmark::State& state) {
+      our_side::Boards boards;
+      graphics::Surface& board = boards.Add(state, kSize);
+      if (!state.error_occurred()) Run(state, board, set);
+    })->Unit(benchmark::kMicrosecond);
+    for (const char* profile : {"vbe2", "vbe1.2"}) {
+      const std::string kind = std::string(profile) == "vbe2" ? "linear_screen" : "banked_screen";
+      benchmark::RegisterBenchmark((name + "/" + kind).c_str(), [set,
+                                                                 profile](benchmark::State& state) {
+        Screen screen(state, profile);
+        if (!state.error_occurred()) Run(state, screen.Surface(), set);
+      })->Unit(benchmark::kMicrosecond);
+    }
+  }
+  return true;
+}();
+
+}  // namespace
