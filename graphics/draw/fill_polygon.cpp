@@ -154,7 +154,7 @@ void Surface::FillPolygon(uint16_t count, const Point* points, uint8_t colour) {
     const Point& a = p[j0];
     const Point& next = p[wrap(j1 + 1)];
     const Point& prev = p[wrap(j0 - 1)];
-    // Signed 32-bit arithmetic, wrapping as it does there.
+    // The cross product in signed 32 bits, wrapping.
     const int32_t cross = static_cast<int32_t>(int64_t{next.X - a.X} * (prev.Y - a.Y) -
                                                int64_t{next.Y - a.Y} * (prev.X - a.X));
     if (cross < 0) {

@@ -86,11 +86,16 @@ TEST(RandomFigures, FillsStayWithinTheRowsOfTheSurface) {
   }
 }
 
-// Where no 32-bit product overflows, a cut segment lies on the given line
-// and what is dropped does not reach into the surface.
+// A cut segment lies on the given line, and what is dropped does not reach
+// into the surface. A cut is only made between coordinates on both sides of a
+// border, so no 32-bit intersection product overflows, even at the ends of
+// the 16-bit range.
 TEST(RandomFigures, CutsLieOnTheGivenLine) {
   std::mt19937 rng(77);
-  auto coordinate = [&] { return static_cast<int16_t>(static_cast<int>(rng() % 3000) - 1300); };
+  auto coordinate = [&] {
+    return rng() % 2 ? static_cast<int16_t>(rng())
+                     : static_cast<int16_t>(static_cast<int>(rng() % 3000) - 1300);
+  };
   RecordingSurface s;
   int drawn = 0;
   for (int k = 0; k < 50000; ++k) {
@@ -126,7 +131,7 @@ TEST(RandomFigures, CutsLieOnTheGivenLine) {
       ASSERT_LE(off_line, 1.0) << x1 << "," << y1 << " " << x2 << "," << y2 << " drew " << c;
     }
   }
-  EXPECT_GT(drawn, 5000);
+  EXPECT_GT(drawn, 2000);
 }
 
 }  // namespace
