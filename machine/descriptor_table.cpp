@@ -138,9 +138,13 @@ void DescriptorTable::SetAperture(uint32_t begin, uint32_t size, uint8_t* read_h
 }
 
 void DescriptorTable::RefreshAperture() {
-  std::vector<uint16_t> inside;
-  inside.swap(in_aperture_);
-  for (uint16_t index : inside) Refresh(index);
+  // Only the host addresses move; base, limit and rights stay as decoded.
+  for (uint16_t index : in_aperture_) {
+    cpu::Segment& s = cpu::g_segments[index * 2u + 1];
+    uint32_t into = Decode(entries_[index]).Base - aperture_.Begin;
+    s.Host = aperture_.ReadHost + into;
+    s.WriteHost = aperture_.WriteHost + into;
+  }
 }
 
 void DescriptorTable::Refresh(uint16_t index) {

@@ -263,9 +263,23 @@ void ScreenSurface::CopySurface(Surface& source) {
   uint16_t width =
       std::min(static_cast<uint16_t>(source.MaxX + 1), static_cast<uint16_t>(MaxX + 1));
   uint16_t last = std::min(U(source.MaxY), U(MaxY));
-  for (uint32_t i = 0; i <= last; ++i)
-    WriteSpan({source.BaseOffset + source.RowOffset[i], source.Selector}, 0,
-              static_cast<int16_t>(i), width);
+  // WriteSpan per row. A row inside the bank already shown, whose bytes both
+  // segments hold, is moved here at once; every other row takes WriteSpan itself.
+  const cpu::Segment& from_segment = cpu::Of(source.Selector);
+  const cpu::Segment& to_segment = cpu::Of(Selector);
+  for (uint32_t i = 0; i <= last; ++i) {
+    uint32_t from = source.BaseOffset + source.RowOffset[i];
+    uint32_t a = RowOffset[i];
+    uint32_t off = a & 0xFFFF;
+    if ((a >> 16) == WriteBank && off + width < kWindowBytes &&
+        off + width <= to_segment.WriteEnd && uint64_t{from} + width <= from_segment.ReadEnd)
+        [[likely]] {
+      std::memcpy(to_segment.WriteHost + off, from_segment.Host + from, width);
+      continue;
+    }
+    WriteSpan({from, source.Selector}, 0, static_cast<int16_t>(i), width);
+  }
+  CoupleWrite();
 }
 
 void ScreenSurface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, int16_t x1,
@@ -313,8 +327,15 @@ void ScreenSurface::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
 
 void ScreenSurface::WriteSpan(FlatPointer source, int16_t x, int16_t y, uint16_t count) {
   if (LinearBuffer) return;
-  StoreRun(RowOffset[U(y)] + U(x), cpu::ReadRange(source.Selector, source.Offset, count), 0, count,
-           true);
+  uint32_t a = RowOffset[U(y)] + U(x);
+  const uint8_t* from = cpu::ReadRange(source.Selector, source.Offset, count);
+  uint32_t off = a & 0xFFFF;
+  // Most spans lie in the bank already shown and end before the window's end.
+  if ((a >> 16) == WriteBank && off + count < kWindowBytes) [[likely]] {
+    std::memcpy(cpu::WriteRange(Selector, off, count), from, count);
+  } else {
+    StoreRun(a, from, 0, count, true);
+  }
   CoupleWrite();
 }
 
