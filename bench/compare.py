@@ -129,7 +129,7 @@ def table(results):
     order.sort(key=lambda k: (OP_ORDER.index(k[0]) if k[0] in OP_ORDER else len(OP_ORDER),
                               k[0], first_seen[k]))
     rows = [("operation", "case", "ours", "peer", "limit", "ours/peer", "ours/limit", "goal",
-             "same px")]
+             "same px", "near px")]
     for key in order:
         op, case = key
         g = groups[key]
@@ -169,16 +169,18 @@ def table(results):
                 if vs_limit < 0.9:
                     misses.append("limit<0.9")
             goal = "missed " + ",".join(misses) if misses else "met"
-        same = "-"
+        same = near = "-"
         if ours and "counters" in ours and "same_pixels" in ours["counters"]:
             same = f"{ours['counters']['same_pixels']:.3f}"
+            near = f"{ours['counters']['near_pixels']:.3f}"
         for i, (peer_txt, ratio) in enumerate(peer_lines):
             first = i == 0
             rows.append((op if first else "", case if first else "",
                          fmt_value(ours, rate) if first else "", peer_txt,
                          limit_txt if first else "", ratio,
                          (f"{vs_limit:.2f}" if vs_limit is not None else "-") if first else "",
-                         goal if first else "", same if first else ""))
+                         goal if first else "", same if first else "",
+                         near if first else ""))
     widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
     lines = []
     for j, r in enumerate(rows):

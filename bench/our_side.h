@@ -61,14 +61,18 @@ inline uint8_t* Pixels(graphics::Surface& s) {
   return machine::cpu::WriteRange(s.Selector, s.BaseOffset, uint32_t{s.BytesPerRow} * s.Height);
 }
 
-// How far our picture agrees with the picture the group's peer left; the
-// counter same_pixels (1: the same pixels in the same colours).
+// How far our picture agrees with the picture the group's peer left: the
+// counters same_pixels (1: the same pixels in the same colours) and
+// near_pixels (1: every pixel has its like within one step in the other).
 inline void CompareWithPeer(benchmark::State& state, const std::string& group,
                             graphics::Surface& ours, figures::Size size) {
   auto it = comparison::PeerPictures().find(group);
   if (it == comparison::PeerPictures().end()) return;
-  state.counters["same_pixels"] = peers::Agreement(
-      Pixels(ours), ours.BytesPerRow, it->second.Pixels.data(), it->second.Stride, size);
+  const comparison::Picture& peer = it->second;
+  state.counters["same_pixels"] =
+      peers::Agreement(Pixels(ours), ours.BytesPerRow, peer.Pixels.data(), peer.Stride, size);
+  state.counters["near_pixels"] =
+      peers::NearAgreement(Pixels(ours), ours.BytesPerRow, peer.Pixels.data(), peer.Stride, size);
 }
 
 }  // namespace our_side

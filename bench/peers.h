@@ -131,6 +131,37 @@ inline double Agreement(const uint8_t* a, int a_stride, const uint8_t* b, int b_
   return either ? static_cast<double>(same) / static_cast<double>(either) : 1.0;
 }
 
+// The same with a pixel's neighbours allowed: the pixels set in either
+// drawing that have a pixel of the same colour within one step (the eight
+// neighbours or the pixel itself) in the other. Two line-drawing rules that
+// differ only in where they put a step agree here.
+inline double NearAgreement(const uint8_t* a, int a_stride, const uint8_t* b, int b_stride,
+                            figures::Size size) {
+  auto near = [size](const uint8_t* other, int stride, int x, int y, uint8_t colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= size.Width || ny >= size.Height) continue;
+        if (other[std::ptrdiff_t{ny} * stride + nx] == colour) return true;
+      }
+    return false;
+  };
+  std::size_t found = 0, set = 0;
+  for (int y = 0; y < size.Height; ++y)
+    for (int x = 0; x < size.Width; ++x) {
+      uint8_t ca = a[std::ptrdiff_t{y} * a_stride + x], cb = b[std::ptrdiff_t{y} * b_stride + x];
+      if (ca != 0) {
+        ++set;
+        found += near(b, b_stride, x, y, ca);
+      }
+      if (cb != 0) {
+        ++set;
+        found += near(a, a_stride, x, y, cb);
+      }
+    }
+  return set ? static_cast<double>(found) / static_cast<double>(set) : 1.0;
+}
+
 inline std::size_t SetPixels(const uint8_t* pixels, int stride, figures::Size size) {
   std::size_t n = 0;
   for (int y = 0; y < size.Height; ++y)
