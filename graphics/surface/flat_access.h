@@ -41,6 +41,32 @@ inline bool Disjoint(const uint8_t* a, const uint8_t* b, uint64_t count) {
   return a + count <= b || b + count <= a;
 }
 
+// Single-byte stores through one selector with its descriptor read once: the
+// checks of cpu::Write8, without reading the segment table again after every
+// store (a byte store may alias anything, so the compiler would). For the
+// per-pixel walks of lines.
+class PixelWriter {
+ public:
+  explicit PixelWriter(uint16_t selector)
+      : selector_(selector), segment_(machine::cpu::Of(selector)) {}
+
+  void Write8(uint32_t offset, uint8_t value) const {
+    if (offset >= segment_.WriteEnd) [[unlikely]]
+      machine::cpu::Fault(selector_, offset);
+    segment_.Host[offset] = value;
+  }
+  // True when every offset first, first + step, ... (count of them, rising)
+  // can be written; the stores may then go through Host() unchecked.
+  bool CanWriteEvery(uint32_t first, uint32_t step, uint32_t count) const {
+    return count == 0 || uint64_t{first} + uint64_t{step} * (count - 1) < segment_.WriteEnd;
+  }
+  uint8_t* Host() const { return segment_.Host; }
+
+ private:
+  uint16_t selector_;
+  machine::cpu::Segment segment_;
+};
+
 // An upward string move in `Unit`-byte steps, then the odd bytes singly. It
 // gives memmove's bytes unless the target starts inside the source; there
 // each unit is read before it is stored, so the moved pattern repeats.

@@ -26,8 +26,9 @@ void Surface::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colou
     minor = a;
   }
   int32_t error = minor - major / 2;
+  flat::PixelWriter pixels(Selector);
   for (int32_t left = major / 2;; --left) {
-    machine::cpu::Write8(Selector, address, colour);
+    pixels.Write8(address, colour);
     if (left == 0) return;
     if (error >= 0) {
       address += minor_step;

@@ -53,8 +53,16 @@ void Surface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {
     y2 = MaxY;
   }
   uint32_t offset = flat::RowStart(*this, static_cast<uint16_t>(y1)) + static_cast<uint16_t>(x);
-  for (int row = y1; row <= y2; ++row, offset += BytesPerRow)
-    machine::cpu::Write8(Selector, offset, colour);
+  auto count = static_cast<uint32_t>(y2 - y1 + 1);
+  flat::PixelWriter pixels(Selector);
+  // A column that lies wholly inside the segment is stored unchecked;
+  // otherwise each pixel is checked, so a fault comes at the same pixel.
+  if (pixels.CanWriteEvery(offset, BytesPerRow, count)) {
+    uint8_t* p = pixels.Host() + offset;
+    for (uint32_t i = 0; i < count; ++i, p += BytesPerRow) *p = colour;
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i, offset += BytesPerRow) pixels.Write8(offset, colour);
 }
 
 }  // namespace graphics
