@@ -9,6 +9,7 @@
 
 #include "graphics/surface/surface.h"
 #include "machine/cpu.h"
+#include "pmode/flat_memory.h"
 
 namespace graphics::flat {
 
@@ -66,6 +67,79 @@ class PixelWriter {
   uint16_t selector_;
   machine::cpu::Segment segment_;
 };
+
+// FillFlat and CopyFlat for one span: the same checks before anything is
+// stored, and the same bytes. Short spans, which small figures are made of,
+// are stored inline with overlapping 8-byte units instead of a call of
+// memset or memmove; a long span is handed to FillFlat's memset.
+namespace detail {
+inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+inline uint64_t Load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+}  // namespace detail
+
+inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
+  if (count == 0) return;
+  uint8_t* p = machine::cpu::WriteRange(selector, offset, count);
+  if (count > 32) {
+    std::memset(p, value, count);
+    return;
+  }
+  uint64_t v = value * 0x0101010101010101ull;
+  if (count >= 16) {
+    detail::Store8(p, v);
+    detail::Store8(p + 8, v);
+    detail::Store8(p + count - 16, v);
+    detail::Store8(p + count - 8, v);
+  } else if (count >= 8) {
+    detail::Store8(p, v);
+    detail::Store8(p + count - 8, v);
+  } else if (count >= 4) {
+    auto v4 = static_cast<uint32_t>(v);
+    std::memcpy(p, &v4, 4);
+    std::memcpy(p + count - 4, &v4, 4);
+  } else {
+    p[0] = value;
+    p[count / 2] = value;
+    p[count - 1] = value;
+  }
+}
+
+// A short copy loads every byte before it stores one, which gives memmove's
+// bytes; a target that starts inside its source is left to CopyFlat, whose
+// units repeat the pattern.
+inline void CopySpan(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
+                     uint32_t target_offset, uint32_t count) {
+  if (count == 0 || count > 16) {
+    pmode::CopyFlat(source_selector, source_offset, target_selector, target_offset, count);
+    return;
+  }
+  const uint8_t* from = machine::cpu::ReadRange(source_selector, source_offset, count);
+  uint8_t* to = machine::cpu::WriteRange(target_selector, target_offset, count);
+  if (to > from && to < from + count) {
+    pmode::CopyFlat(source_selector, source_offset, target_selector, target_offset, count);
+    return;
+  }
+  if (count >= 8) {
+    uint64_t head = detail::Load8(from), tail = detail::Load8(from + count - 8);
+    detail::Store8(to, head);
+    detail::Store8(to + count - 8, tail);
+  } else if (count >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + count - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + count - 4, &tail, 4);
+  } else {
+    uint8_t a = from[0], b = from[count / 2], c = from[count - 1];
+    to[0] = a;
+    to[count / 2] = b;
+    to[count - 1] = c;
+  }
+}
 
 // An upward string move in `Unit`-byte steps, then the odd bytes singly. It
 // gives memmove's bytes unless the target starts inside the source; there

@@ -38,7 +38,7 @@ void Surface::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
     x2 = MaxX;
   }
   uint32_t start = flat::RowStart(*this, static_cast<uint16_t>(y)) + static_cast<uint16_t>(x1);
-  pmode::FillFlat(Selector, start, static_cast<uint32_t>(x2 - x1 + 1), colour);
+  flat::FillSpan(Selector, start, static_cast<uint32_t>(x2 - x1 + 1), colour);
 }
 
 void Surface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {

@@ -51,7 +51,7 @@ void CopyRows(Surface& source, uint16_t source_x, uint32_t first, Surface& targe
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t from = flat::RowStart(source, first + i) + source_x;
     uint32_t to = flat::RowStart(target, static_cast<uint16_t>(target_first + i)) + target_x;
-    pmode::CopyFlat(source.Selector, from, target.Selector, to, width);
+    flat::CopySpan(source.Selector, from, target.Selector, to, width);
   }
 }
 
