@@ -1,7 +1,7 @@
 // monitor_check: shows a known picture on a monitor for a while, so that a
 // capture of the window or the terminal can be compared with it.
 //
-//   monitor_check --display=window|terminal|none [--hold-ms=N] [--screenshot=FILE]
+//   monitor_check --display=window|terminal|none [--hold-ms=N] [--screenshot=FILE] [--life]
 //
 // The picture, in mode 13h: eight bars of 40 columns, colours 1 to 8 in the
 // upper half and 8 to 1 in the lower half (the colours are listed by
@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "benchmark/life.h"
+#include "benchmark/random_cells.h"
 #include "graphics/display/graphics_module.h"
 #include "graphics/display/screen_surface.h"
 #include "machine/machine.h"
@@ -27,6 +29,26 @@ namespace {
 constexpr uint8_t kColours[8][3] = {{63, 0, 0},  {0, 63, 0},  {0, 0, 63},   {63, 63, 0},
                                     {0, 63, 63}, {63, 0, 63}, {63, 63, 63}, {32, 16, 0}};
 int g_hold_ms = 3000;
+bool g_life = false;
+
+// The benchmark's own picture: a random board after 50 generations, black and cyan.
+void ShowLife() {
+  static graphics::ScreenSurface screen;
+  screen.Init();
+  if (!screen.InitMode(0x13)) rtl::Halt(1);
+  screen.SetPaletteEntry(0, 0, 0, 0);
+  screen.SetPaletteEntry(1, 0, 63, 63);
+  screen.Clear(0);
+  graphics::Surface board[2];
+  for (auto& b : board)
+    if (!b.Allocate(320, 200)) rtl::Halt(1);
+  life::RandomFill(board[0]);
+  for (int g = 0; g < 50; ++g) life::NextGeneration(board[g & 1], board[1 - (g & 1)]);
+  screen.CopySurface(board[0]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(g_hold_ms));
+  for (auto& b : board) b.Done();
+  screen.Done();
+}
 
 void ShowPicture() {
   static graphics::ScreenSurface screen;
@@ -60,6 +82,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg.rfind("--hold-ms=", 0) == 0) {
       g_hold_ms = std::atoi(arg.c_str() + 10);
+    } else if (arg == "--life") {
+      g_life = true;
     } else if (arg.rfind("--screenshot=", 0) == 0) {
       screenshot = arg.substr(13);
     } else {
@@ -70,7 +94,8 @@ int main(int argc, char** argv) {
   }
   try {
     machine::Machine pc(config);
-    int status = pc.Runtime().Run({pmode::Startup, graphics::Startup}, ShowPicture);
+    int status = pc.Runtime().Run({pmode::Startup, graphics::Startup, life::SeedRandom},
+                                  g_life ? ShowLife : ShowPicture);
     std::string error;
     if (!screenshot.empty() && !pc.Video().WriteScreenshot(screenshot, error)) {
       std::fprintf(stderr, "monitor_check: %s\n", error.c_str());

@@ -9,6 +9,9 @@
 #include <numeric>
 #include <vector>
 
+#include "graphics/surface/pcx_runs.h"
+#include "machine/machine.h"
+
 namespace machine::video {
 namespace {
 
@@ -78,11 +81,57 @@ bool WritePng(const Frame& frame, const std::string& path, std::string& error) {
   return true;
 }
 
-bool WriteScreenshot(const Frame& frame, const std::string& path, std::string& error) {
-  if (EndsWithPcx(path)) {
-    error = "PCX screenshots are not available in this build";
+bool WritePcx(const Frame& frame, const std::string& path, std::string& error) {
+  uint16_t width = frame.Mode.Width, height = frame.Mode.Height;
+  auto line_bytes = static_cast<uint16_t>((width + 1) & ~1);  // PCX lines have even length
+  // Each scan line is encoded by the library's own packer, in a block of the
+  // machine's memory: the line, then room for its worst case of two bytes each.
+  Machine& machine = Machine::Current();
+  uint16_t block = machine.Kernel().GlobalAlloc(0, uint32_t{line_bytes} * 3);
+  if (block == 0) {
+    error = "no memory to encode the PCX image";
     return false;
   }
+  std::vector<uint8_t> out(128, 0);
+  auto put16 = [&out](size_t at, uint16_t v) {
+    out[at] = static_cast<uint8_t>(v);
+    out[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  out[0] = 0x0A;  // PCX
+  out[1] = 5;     // version 3.0 with a 256-colour palette
+  out[2] = 1;     // run-length encoded
+  out[3] = 8;     // bits per pixel
+  put16(8, static_cast<uint16_t>(width - 1));
+  put16(10, static_cast<uint16_t>(height - 1));
+  uint32_t per_x, per_y;
+  PixelsPerUnit(width, height, per_x, per_y);
+  put16(12, static_cast<uint16_t>(per_x * 12));  // dots per inch in the pixel shape's ratio
+  put16(14, static_cast<uint16_t>(per_y * 12));
+  out[65] = 1;  // planes
+  put16(66, line_bytes);
+  put16(68, 1);  // colour palette
+  uint8_t* memory = machine.Memory().Host(machine.Kernel().GetSelectorBase(block));
+  for (uint32_t y = 0; y < height; ++y) {
+    std::memcpy(memory, &frame.Pixels[size_t{y} * width], width);
+    if (line_bytes != width) memory[width] = 0;
+    uint16_t length = 0;
+    graphics::PackPcxRuns(block, 0, block, line_bytes, line_bytes, length);
+    out.insert(out.end(), memory + line_bytes, memory + line_bytes + length);
+  }
+  machine.Kernel().GlobalFree(block);
+  out.push_back(0x0C);
+  for (uint8_t v : frame.Dac) out.push_back(Scale6To8(v));
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file || std::fwrite(out.data(), 1, out.size(), file.get()) != out.size() ||
+      std::fflush(file.get()) != 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool WriteScreenshot(const Frame& frame, const std::string& path, std::string& error) {
+  if (EndsWithPcx(path)) return WritePcx(frame, path, error);
   return WritePng(frame, path, error);
 }
 

@@ -10,6 +10,8 @@ namespace machine::video {
 
 bool WriteScreenshot(const Frame& frame, const std::string& path, std::string& error);
 bool WritePng(const Frame& frame, const std::string& path, std::string& error);
+// Needs the bound machine: the scan lines are packed in its memory.
+bool WritePcx(const Frame& frame, const std::string& path, std::string& error);
 
 // The colours of a 6-bit DAC entry on an 8-bit scale.
 inline uint8_t Scale6To8(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }

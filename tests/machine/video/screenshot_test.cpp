@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "graphics/display/screen_surface.h"
+#include "machine/video/screenshot.h"
+#include "support/display_fixture.h"
+
+namespace {
+
+using testing_support::DisplayTest;
+
+class Screenshot : public DisplayTest {
+ protected:
+  void TearDown() override {
+    screen.Done();
+    for (const std::string& p : paths_) unlink(p.c_str());
+    DisplayTest::TearDown();
+  }
+  std::string Path(const char* suffix) {
+    std::string p = testing::TempDir() + "/screenshot_" + std::to_string(getpid()) + suffix;
+    paths_.push_back(p);
+    return p;
+  }
+  // Mode 13h with a few rows of every colour, colour 1 made cyan, then text mode.
+  void ShowAndLeave() {
+    screen.Init();
+    ASSERT_TRUE(screen.InitMode(0x13));
+    screen.SetPaletteEntry(1, 0, 63, 63);
+    for (int16_t y = 0; y < 200; ++y)
+      for (int16_t x = 0; x < 320; ++x)
+        screen.PutPixel(x, y, static_cast<uint8_t>(y < 100 ? x : (x / 3 == 50 ? 1 : 0)));
+    screen.Done();
+  }
+  graphics::ScreenSurface screen;
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+TEST_F(Screenshot, PngHoldsTheLastFrameBeforeTextModeWithItsAspect) {
+  ShowAndLeave();
+  machine::video::Frame frame = Pc().Video().LastGraphicsFrame();
+  ASSERT_TRUE(frame.Valid());
+  EXPECT_FALSE(Pc().Video().Mode().Graphics);
+  std::string path = Path(".png"), error;
+  ASSERT_TRUE(Pc().Video().WriteScreenshot(path, error)) << error;
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  ASSERT_EQ(image.width, 320u);
+  ASSERT_EQ(image.height, 200u);
+  for (size_t i = 0; i < frame.Pixels.size(); ++i)
+    for (int c = 0; c < 3; ++c)
+      ASSERT_EQ(rgb[i * 3 + c], machine::video::Scale6To8(frame.Dac[frame.Pixels[i] * 3u + c]))
+          << i;
+  EXPECT_EQ(rgb[(150 * 320 + 151) * 3 + 1], 255) << "colour 1 is cyan";
+
+  // pHYs: 320 × 200 on a 4:3 screen has pixels 5 wide to 6 tall.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_read_info(png, info);
+  png_uint_32 per_x = 0, per_y = 0;
+  int unit = -1;
+  ASSERT_TRUE(png_get_pHYs(png, info, &per_x, &per_y, &unit));
+  EXPECT_EQ(per_x, 6u);
+  EXPECT_EQ(per_y, 5u);
+  EXPECT_EQ(unit, PNG_RESOLUTION_UNKNOWN);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+}
+
+TEST_F(Screenshot, PcxLinesAreRunLengthPacked) {
+  ShowAndLeave();
+  machine::video::Frame frame = Pc().Video().LastGraphicsFrame();
+  std::string path = Path(".PCX"), error;
+  ASSERT_TRUE(Pc().Video().WriteScreenshot(path, error)) << error;
+  std::vector<uint8_t> data = ReadFile(path);
+  ASSERT_GT(data.size(), 128u + 769u);
+  EXPECT_EQ(data[0], 0x0A);
+  EXPECT_EQ(data[3], 8);
+  EXPECT_EQ(data[8] | data[9] << 8, 319);
+  EXPECT_EQ(data[10] | data[11] << 8, 199);
+  EXPECT_EQ(data[66] | data[67] << 8, 320);
+  // Decode: a byte of C0h or more repeats the next byte (its low six bits) times.
+  std::vector<uint8_t> pixels;
+  size_t at = 128, end = data.size() - 769;
+  while (at < end) {
+    uint8_t b = data[at++];
+    if (b >= 0xC0)
+      pixels.insert(pixels.end(), b & 0x3F, data[at++]);
+    else
+      pixels.push_back(b);
+  }
+  EXPECT_EQ(pixels, frame.Pixels);
+  EXPECT_EQ(data[end], 0x0C);
+  for (size_t i = 0; i < 768; ++i)
+    ASSERT_EQ(data[end + 1 + i], machine::video::Scale6To8(frame.Dac[i])) << i;
+  EXPECT_LT(data.size(), 128u + 64000u) << "the runs of the lower half make it smaller";
+}
+
+TEST_F(Screenshot, FailsClearlyWithoutAPictureOrAPlaceForIt) {
+  std::string error;
+  EXPECT_FALSE(Pc().Video().WriteScreenshot(Path(".png"), error));
+  EXPECT_NE(error.find("no graphics mode"), std::string::npos) << error;
+  ShowAndLeave();
+  EXPECT_FALSE(Pc().Video().WriteScreenshot("/nonexistent-dir/shot.png", error));
+  EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
