@@ -9,7 +9,6 @@
 
 #include "graphics/surface/surface.h"
 #include "machine/cpu.h"
-#include "pmode/flat_memory.h"
 
 namespace graphics::flat {
 
@@ -40,6 +39,51 @@ inline bool CanWrite(uint16_t selector, uint32_t offset, uint64_t count) {
 
 inline bool Disjoint(const uint8_t* a, const uint8_t* b, uint64_t count) {
   return a + count <= b || b + count <= a;
+}
+
+// Copies `count` bytes between ranges that do not overlap. The host's
+// forward copies slow down more than tenfold when the target lies a little
+// past the source modulo 4 KB (an image block's 4-byte header puts it there):
+// each load then seems to depend on a store just made. Such a copy runs from
+// the top down instead, where no load follows a store to the same place.
+inline void CopyBytes(uint8_t* target, const uint8_t* source, uint32_t count) {
+  constexpr uintptr_t kPage = 4096, kNear = 512;
+  uintptr_t ahead =
+      (reinterpret_cast<uintptr_t>(target) - reinterpret_cast<uintptr_t>(source)) & (kPage - 1);
+  if (ahead == 0 || ahead >= kNear || count < kNear) {
+    std::memcpy(target, source, count);
+    return;
+  }
+  constexpr uint32_t kStep = 64;
+  uint32_t i = count;
+  for (; i >= kStep; i -= kStep) {
+    uint8_t piece[kStep];
+    std::memcpy(piece, source + i - kStep, kStep);
+    std::memcpy(target + i - kStep, piece, kStep);
+  }
+  std::memcpy(target, source, i);
+}
+
+// An upward string move in `Unit`-byte steps, then the odd bytes singly. It
+// gives memmove's bytes unless the target starts inside the source; there
+// each unit is read before it is stored, so the moved pattern repeats.
+template <unsigned Unit>
+void MoveUpward(uint8_t* target, const uint8_t* source, uint32_t count) {
+  if (target + count <= source || target >= source + count) {
+    CopyBytes(target, source, count);
+    return;
+  }
+  if (target <= source) {
+    std::memmove(target, source, count);
+    return;
+  }
+  uint32_t i = 0;
+  for (; i + Unit <= count; i += Unit) {
+    uint8_t unit[Unit];
+    std::memcpy(unit, source + i, Unit);
+    std::memcpy(target + i, unit, Unit);
+  }
+  for (; i < count; ++i) target[i] = source[i];
 }
 
 // Single-byte stores through one selector with its descriptor read once: the
@@ -109,18 +153,15 @@ inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t
 }
 
 // A short copy loads every byte before it stores one, which gives memmove's
-// bytes; a target that starts inside its source is left to CopyFlat, whose
-// units repeat the pattern.
+// bytes; a long one, and a target that starts inside its source, move in
+// CopyFlat's double words, whose units repeat the pattern.
 inline void CopySpan(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
                      uint32_t target_offset, uint32_t count) {
-  if (count == 0 || count > 16) {
-    pmode::CopyFlat(source_selector, source_offset, target_selector, target_offset, count);
-    return;
-  }
+  if (count == 0) return;
   const uint8_t* from = machine::cpu::ReadRange(source_selector, source_offset, count);
   uint8_t* to = machine::cpu::WriteRange(target_selector, target_offset, count);
-  if (to > from && to < from + count) {
-    pmode::CopyFlat(source_selector, source_offset, target_selector, target_offset, count);
+  if (count > 16 || (to > from && to < from + count)) {
+    MoveUpward<4>(to, from, count);
     return;
   }
   if (count >= 8) {
@@ -139,24 +180,6 @@ inline void CopySpan(uint16_t source_selector, uint32_t source_offset, uint16_t 
     to[count / 2] = b;
     to[count - 1] = c;
   }
-}
-
-// An upward string move in `Unit`-byte steps, then the odd bytes singly. It
-// gives memmove's bytes unless the target starts inside the source; there
-// each unit is read before it is stored, so the moved pattern repeats.
-template <unsigned Unit>
-void MoveUpward(uint8_t* target, const uint8_t* source, uint32_t count) {
-  if (target <= source || target >= source + count) {
-    std::memmove(target, source, count);
-    return;
-  }
-  uint32_t i = 0;
-  for (; i + Unit <= count; i += Unit) {
-    uint8_t unit[Unit];
-    std::memcpy(unit, source + i, Unit);
-    std::memcpy(target + i, unit, Unit);
-  }
-  for (; i < count; ++i) target[i] = source[i];
 }
 
 // Moves `count` bytes between two selectors in 16-bit units; both ranges are

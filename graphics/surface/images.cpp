@@ -31,7 +31,7 @@ void MoveRows(uint16_t source_selector, uint32_t source_offset, uint32_t source_
     const uint8_t* source = machine::cpu::ReadRange(source_selector, source_offset, count);
     uint8_t* target = machine::cpu::WriteRange(target_selector, target_offset, count);
     if (flat::Disjoint(source, target, count)) {
-      std::memcpy(target, source, count);
+      flat::CopyBytes(target, source, count);
       return;
     }
   }

@@ -1,6 +1,7 @@
 // CopySurface and CopyRect: rows of another surface copied into this one.
 //
-// A source in ordinary flat memory is moved row by row with CopyFlat. A
+// A source in ordinary flat memory is moved row by row, each row one
+// forward block move in double words as CopyFlat makes it. A
 // source on VideoSelector lies behind the VGA window, where only the screen
 // knows which bank is visible, so the screen is asked for each row through
 // its ReadSpan. A view of the screen is not a screen and has no ReadSpan; it
@@ -11,7 +12,6 @@
 #include "graphics/display/screen_surface.h"
 #include "graphics/surface/flat_access.h"
 #include "graphics/surface/surface.h"
-#include "pmode/flat_memory.h"
 
 namespace graphics {
 namespace {
@@ -22,18 +22,18 @@ ScreenSurface* BehindWindow(Surface& source) {
 }
 
 // True when `count` rows from `first` follow one another with no gap, each
-// `width` bytes long.
+// `width` bytes long. (No early exit: the loop compiles to vector compares.)
 bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_t width) {
   if (s.BytesPerRow != width || first + count > kMaxRows) return false;
-  for (uint32_t i = first + 1; i < first + count; ++i)
-    if (s.RowOffset[i] - s.RowOffset[i - 1] != width) return false;
-  return true;
+  uint32_t start = s.RowOffset[first], gaps = 0;
+  for (uint32_t i = 1; i < count; ++i) gaps |= s.RowOffset[first + i] - (start + i * width);
+  return gaps == 0;
 }
 
 // Copies `count` rows of `width` bytes, source row `first` + i at column
 // `source_x` to destination row `target_first` + i (16-bit) at `target_x`.
 // Rows that lie back to back on both sides, in memory that does not overlap,
-// are one CopyFlat: the same bytes as one CopyFlat per row.
+// are one block move: the same bytes as one CopyFlat per row.
 void CopyRows(Surface& source, uint16_t source_x, uint32_t first, Surface& target,
               uint16_t target_x, uint16_t target_first, uint32_t count, uint16_t width) {
   if (width == 0 || count == 0) return;
@@ -41,13 +41,17 @@ void CopyRows(Surface& source, uint16_t source_x, uint32_t first, Surface& targe
     uint32_t from = flat::RowStart(source, first) + source_x;
     uint32_t to = flat::RowStart(target, target_first) + target_x;
     uint64_t total = uint64_t{count} * width;
-    if (flat::CanRead(source.Selector, from, total) && flat::CanWrite(target.Selector, to, total) &&
-        flat::Disjoint(machine::cpu::ReadRange(source.Selector, from, 0),
-                       machine::cpu::WriteRange(target.Selector, to, 0), total)) {
-      pmode::CopyFlat(source.Selector, from, target.Selector, to, static_cast<uint32_t>(total));
-      return;
+    if (flat::CanRead(source.Selector, from, total) && flat::CanWrite(target.Selector, to, total)) {
+      auto bytes = static_cast<uint32_t>(total);
+      const uint8_t* host_from = machine::cpu::ReadRange(source.Selector, from, bytes);
+      uint8_t* host_to = machine::cpu::WriteRange(target.Selector, to, bytes);
+      if (flat::Disjoint(host_from, host_to, bytes)) {
+        flat::CopyBytes(host_to, host_from, bytes);
+        return;
+      }
     }
   }
+  // One CopyFlat per row, its checks and its double-word moves inlined.
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t from = flat::RowStart(source, first + i) + source_x;
     uint32_t to = flat::RowStart(target, static_cast<uint16_t>(target_first + i)) + target_x;

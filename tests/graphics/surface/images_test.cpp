@@ -54,6 +54,21 @@ TEST_F(SurfaceTest, PutImageRestoresWhatGetImageTook) {
   ExpectGuardsIntact();
 }
 
+// A whole 320 x 200 board into a block and back onto a cleared board: rows
+// back to back, long moves with the block 4 bytes off the board's alignment.
+TEST_F(SurfaceTest, WholeBoardImageRoundTrip) {
+  graphics::Surface& board = Board(320, 200);
+  Pattern(board);
+  pmode::FlatPointer image = Buffer(4 + 64000);
+  board.GetImage(319, 199, 0, 0, image);
+  std::vector<uint8_t> block = ReadBytes(image, 4 + 64000);
+  const uint8_t* pixels = machine::cpu::ReadRange(board.Selector, 0, 64000);
+  EXPECT_TRUE(std::equal(pixels, pixels + 64000, block.begin() + 4));
+  graphics::Surface& copy = Board(320, 200);
+  copy.PutImage(0, 0, image);
+  EXPECT_EQ(Picture(copy), Picture(board));
+}
+
 TEST_F(SurfaceTest, PutImageAtAnotherPlaceAndFromAnOffset) {
   graphics::Surface& s = GuardedBoard(6, 4);
   // A 3 x 2 block 5 bytes into its buffer.
