@@ -234,6 +234,39 @@ TEST_F(CodecTest, DecodersNeverWritePastTheEnd) {
   }
 }
 
+// Random token streams, rich in codes and counts, decoded into a target
+// fenced on both sides: whether a stream fills the target or runs out and
+// faults, nothing before or after the target changes.
+TEST_F(CodecTest, RandomStreamsNeverWriteOutsideTheTarget) {
+  std::mt19937 random(7);
+  const uint8_t favourites[] = {kLongByte, kShortByte, kLongWord, kShortWord, 0xC0, 0xFF, 0, 1};
+  constexpr uint32_t kBefore = 8;
+  for (int trial = 0; trial < 400; ++trial) {
+    bool pcx = trial % 2 != 0;
+    Bytes tokens(1 + random() % 24);
+    for (uint8_t& b : tokens)
+      b = random() % 2 ? favourites[random() % 8] : static_cast<uint8_t>(random());
+    auto size = static_cast<uint32_t>(random() % 40);
+    pmode::FlatPointer source = Buffer(tokens);
+    pmode::FlatPointer target = Buffer(Bytes(kBefore + size + kTail, kUntouched));
+    uint16_t length;
+    try {
+      if (pcx)
+        graphics::UnpackPcxRuns(source.Selector, 0, target.Selector, kBefore, kBefore + size,
+                                length);
+      else
+        graphics::UnpackRuns(source.Selector, 0, target.Selector, kBefore, kBefore + size,
+                             kLongByte, kShortByte, kLongWord, kShortWord, length);
+      EXPECT_LE(length, tokens.size());
+    } catch (const machine::ProtectionFault& fault) {
+      EXPECT_EQ(fault.Selector, source.Selector) << "only the stream may run out";
+    }
+    Bytes after = ReadBytes(target, kBefore + size + kTail);
+    ASSERT_EQ(Bytes(after.begin(), after.begin() + kBefore), Bytes(kBefore, kUntouched)) << trial;
+    ASSERT_EQ(Bytes(after.end() - kTail, after.end()), Bytes(kTail, kUntouched)) << trial;
+  }
+}
+
 TEST_F(CodecTest, ATruncatedStreamLeavesEverythingPastWhatItDecodedAlone) {
   pmode::FlatPointer source = Buffer({1, 2, 3, kShortByte});
   pmode::FlatPointer target = Buffer(Bytes(8, kUntouched));
