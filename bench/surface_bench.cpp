@@ -1,6 +1,7 @@
 // Surface operations on the machine beside the limit of the same bytes moved
-// by memset or memcpy on plain host memory. The counter vs_limit is the
-// limit's time over ours (1 means as fast as the plain move).
+// by memset or memcpy on plain host memory, all under BM_Surface/. The
+// counter vs_limit is the limit's time over ours (1 means as fast as the
+// plain move).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -134,7 +135,7 @@ void CopyRect(benchmark::State& state, Size size) {
   Boards b(state, size, size);
   auto right = static_cast<int16_t>(size.Width - 2), bottom = static_cast<int16_t>(size.Height - 2);
   uint32_t bytes = uint32_t{size.Width - 2u} * (size.Height - 2u);
-  Measure(state, "memcpy/inner " + size.Name(), bytes,
+  Measure(state, "memcpy/" + size.Name() + "_inner", bytes,
           [&] { b.board[1].CopyRect(1, 1, b.board[0], 1, 1, right, bottom); });
 }
 
@@ -189,31 +190,29 @@ void Register(const std::string& name, Args&&... args) {
   benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...);
 }
 
-// Limits first: each operation reports against one registered before it.
+// Each operation right after the limit it reports against, so that the two
+// run back to back.
 [[maybe_unused]] const bool kRegistered = [] {
   for (Size s : kSizes) {
-    std::string n = s.Name();
-    Register("BM_MemsetLimit/" + n, MemsetLimit, s.Bytes(), "memset/" + n);
-    Register("BM_MemsetLimit/" + std::to_string(s.Width), MemsetLimit, s.Width,
-             "memset/" + std::to_string(s.Width));
-    Register("BM_MemcpyLimit/" + n, MemcpyLimit, s.Bytes(), "memcpy/" + n);
-    Register("BM_MemcpyLimit/inner " + n, MemcpyLimit, uint32_t{s.Width - 2u} * (s.Height - 2u),
-             "memcpy/inner " + n);
+    std::string n = s.Name(), row = std::to_string(s.Width), inner = n + "_inner";
+    Register("BM_Surface/MemsetLimit/" + n, MemsetLimit, s.Bytes(), "memset/" + n);
+    Register("BM_Surface/Clear/" + n, Clear, s);
+    Register("BM_Surface/MemsetLimit/" + row, MemsetLimit, s.Width, "memset/" + row);
+    Register("BM_Surface/HLine/" + n, HLine, s);
+    Register("BM_Surface/MemcpyLimit/" + n, MemcpyLimit, s.Bytes(), "memcpy/" + n);
+    Register("BM_Surface/CopySurface/" + n, CopySurface, s);
+    Register("BM_Surface/PutImage/" + n, PutImage, s);
+    Register("BM_Surface/GetImage/" + n, GetImage, s);
+    Register("BM_Surface/PackPcxRuns/" + n, PackPcxRuns, s);
+    Register("BM_Surface/UnpackPcxRuns/" + n, UnpackPcxRuns, s);
+    Register("BM_Surface/MemcpyLimit/" + inner, MemcpyLimit,
+             uint32_t{s.Width - 2u} * (s.Height - 2u), "memcpy/" + inner);
+    Register("BM_Surface/CopyRect/" + n, CopyRect, s);
   }
   Size vga{320, 200}, svga{640, 480};
-  Register("BM_MemcpyLimit/" + svga.Name(), MemcpyLimit, svga.Bytes(), "memcpy/" + svga.Name());
-  for (Size s : kSizes) {
-    std::string n = s.Name();
-    Register("BM_Clear/" + n, Clear, s);
-    Register("BM_HLine/" + n, HLine, s);
-    Register("BM_CopySurface/" + n, CopySurface, s);
-    Register("BM_CopyRect/" + n, CopyRect, s);
-    Register("BM_PutImage/" + n, PutImage, s);
-    Register("BM_GetImage/" + n, GetImage, s);
-    Register("BM_PackPcxRuns/" + n, PackPcxRuns, s);
-    Register("BM_UnpackPcxRuns/" + n, UnpackPcxRuns, s);
-  }
-  Register("BM_StretchCopy/" + vga.Name() + "to" + svga.Name(), StretchCopy, vga, svga);
+  Register("BM_Surface/MemcpyLimit/" + svga.Name(), MemcpyLimit, svga.Bytes(),
+           "memcpy/" + svga.Name());
+  Register("BM_Surface/StretchCopy/" + vga.Name() + "to" + svga.Name(), StretchCopy, vga, svga);
   return true;
 }();
 
