@@ -44,24 +44,23 @@ inline bool Disjoint(const uint8_t* a, const uint8_t* b, uint64_t count) {
 // Copies `count` bytes between ranges that do not overlap. The host's
 // forward copies slow down more than tenfold when the target lies a little
 // past the source modulo 4 KB (an image block's 4-byte header puts it there):
-// each load then seems to depend on a store just made. Such a copy runs from
-// the top down instead, where no load follows a store to the same place.
+// each load then seems to depend on a store just made. Measured here, this
+// hits the C library's string-instruction path, taken from about 2 KB up to
+// about 512 KB, at distances of 1 to 31 bytes. Such a copy goes in 2 KB
+// pieces, which the library moves with vector loads and stores instead; they
+// are memmove calls because the compiler expands a memcpy of bounded size
+// into a string instruction of its own.
 inline void CopyBytes(uint8_t* target, const uint8_t* source, uint32_t count) {
-  constexpr uintptr_t kPage = 4096, kNear = 512;
+  constexpr uintptr_t kPage = 4096, kNear = 64;
+  constexpr uint32_t kPiece = 2048, kLarge = 512 * 1024;
   uintptr_t ahead =
       (reinterpret_cast<uintptr_t>(target) - reinterpret_cast<uintptr_t>(source)) & (kPage - 1);
-  if (ahead == 0 || ahead >= kNear || count < kNear) {
+  if (ahead == 0 || ahead >= kNear || count <= kPiece || count >= kLarge) {
     std::memcpy(target, source, count);
     return;
   }
-  constexpr uint32_t kStep = 64;
-  uint32_t i = count;
-  for (; i >= kStep; i -= kStep) {
-    uint8_t piece[kStep];
-    std::memcpy(piece, source + i - kStep, kStep);
-    std::memcpy(target + i - kStep, piece, kStep);
-  }
-  std::memcpy(target, source, i);
+  for (uint32_t done = 0; done < count; done += kPiece)
+    std::memmove(target + done, source + done, count - done < kPiece ? count - done : kPiece);
 }
 
 // An upward string move in `Unit`-byte steps, then the odd bytes singly. It
