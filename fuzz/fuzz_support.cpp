@@ -1,0 +1,274 @@
+#include "fuzz/fuzz_support.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "machine/cpu.h"
+#include "machine/devices/interrupts.h"
+#include "pmode/flat_memory.h"
+
+namespace fuzzing {
+
+namespace {
+
+// True when all `count` bytes hold kGuard.
+bool AllGuard(const uint8_t* bytes, size_t count) {
+  static const std::vector<uint8_t> guard(4096, kGuard);
+  for (size_t done = 0; done < count;) {
+    size_t now = std::min(count - done, guard.size());
+    if (std::memcmp(bytes + done, guard.data(), now) != 0) return false;
+    done += now;
+  }
+  return true;
+}
+
+}  // namespace
+
+machine::Machine& Pc() {
+  static machine::Machine* pc = [] {
+    auto* m = new machine::Machine();
+    m->Interrupts().UseManualClock();
+    return m;
+  }();
+  return *pc;
+}
+
+void Fail(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::fputs("fuzz check failed: ", stderr);
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+  va_end(args);
+  std::abort();
+}
+
+FencedSegment::FencedSegment(uint32_t size) : size_(size == 0 ? 1 : size) {
+  machine::Machine& pc = Pc();
+  if (size_ > kLargestSegment) Fail("segment of %u bytes is too large", size_);
+  pmode::AllocFlat(block_, size_ + 2 * kFence);
+  if (block_ == 0) Fail("no memory for a segment of %u bytes", size_);
+  selector_ = pc.Descriptors().Allocate(1);
+  if (selector_ == 0) Fail("no descriptor left");
+  uint32_t base = pc.Descriptors().Base(block_) + kFence;
+  pc.Descriptors().SetBase(selector_, base);
+  pc.Descriptors().SetByteLimit(selector_, size_ - 1);
+  block_bytes_ = machine::cpu::WriteRange(block_, 0, size_ + 2 * kFence);
+  bytes_ = block_bytes_ + kFence;
+  std::memset(block_bytes_, kGuard, size_ + 2 * kFence);
+}
+
+FencedSegment::~FencedSegment() {
+  Pc().Descriptors().Free(selector_);
+  pmode::FreeFlat(block_);
+}
+
+void FencedSegment::Fill(uint8_t value) { std::memset(bytes_, value, size_); }
+
+void FencedSegment::Load(const uint8_t* data, size_t count) {
+  if (count > size_) count = size_;
+  if (count != 0) std::memcpy(bytes_, data, count);
+}
+
+void FencedSegment::CheckFence(const char* what) const {
+  if (AllGuard(block_bytes_, kFence) && AllGuard(bytes_ + size_, kFence)) return;
+  for (uint32_t i = 0; i < kFence; ++i) {
+    if (block_bytes_[i] != kGuard) Fail("%s wrote %u bytes before its segment", what, kFence - i);
+    if (bytes_[size_ + i] != kGuard) Fail("%s wrote at offset %u past its limit", what, size_ + i);
+  }
+}
+
+void FencedBoard::Fit(uint16_t& width, uint16_t& height) {
+  if (width == 0) width = 1;
+  if (height == 0) height = 1;
+  if (height > graphics::kMaxRows) height = graphics::kMaxRows;
+  uint32_t stride = width + 2u * kMargin;
+  uint32_t rows = kLargestSegment / stride;
+  if (height + 2u * kMargin > rows) height = static_cast<uint16_t>(rows - 2 * kMargin);
+}
+
+FencedBoard::FencedBoard(uint16_t width, uint16_t height)
+    : width_(width),
+      height_(height),
+      stride_(width + 2u * kMargin),
+      segment_(stride_ * (height + 2u * kMargin)) {
+  if (width == 0 || height == 0 || height > graphics::kMaxRows || width > 32767)
+    Fail("board %u x %u out of range", width, height);
+  segment_.Fill(kGuard);
+  graphics::Surface& s = surface_;
+  s.MemoryKind = graphics::kBorrowedMemory;
+  s.Selector = segment_.Selector();
+  s.BytesPerRow = static_cast<uint16_t>(stride_);
+  s.Height = static_cast<uint16_t>(height + 2 * kMargin);
+  s.MaxX = static_cast<int16_t>(width - 1);
+  s.MaxY = static_cast<int16_t>(height - 1);
+  for (uint32_t r = 0; r < height; ++r) s.RowOffset[r] = r * stride_;
+  s.BaseOffset = kMargin * stride_ + kMargin;
+  for (uint32_t r = 0; r < height; ++r)
+    std::memset(segment_.Bytes() + s.BaseOffset + r * stride_, 0, width);
+}
+
+bool FencedBoard::InSurface(uint32_t offset) const {
+  uint32_t row = offset / stride_, column = offset % stride_;
+  return row >= kMargin && row < kMargin + height_ && column >= kMargin &&
+         column < kMargin + width_;
+}
+
+void FencedBoard::CheckOutside(const char* what) const {
+  segment_.CheckFence(what);
+  const uint8_t* bytes = segment_.Bytes();
+  auto check = [&](uint32_t from, uint32_t to) {
+    if (AllGuard(bytes + from, to - from)) return;
+    for (uint32_t off = from; off < to; ++off) {
+      if (bytes[off] == kGuard) continue;
+      long row = static_cast<long>(off / stride_) - kMargin;
+      long column = static_cast<long>(off % stride_) - kMargin;
+      Fail("%s wrote pixel (%ld, %ld) outside the %u x %u surface", what, column, row, width_,
+           height_);
+    }
+  };
+  uint32_t first = kMargin * stride_, last = (kMargin + height_) * stride_;
+  check(0, first);
+  for (uint32_t row = first; row < last; row += stride_) {
+    check(row, row + kMargin);
+    check(row + kMargin + width_, row + stride_);
+  }
+  check(last, segment_.Size());
+}
+
+}  // namespace fuzzing
+
+namespace fuzzing {
+namespace {
+
+// A stream read as the decoders read it: a byte past its end is a fault.
+struct StreamModel {
+  const std::vector<uint8_t>& Bytes;
+  uint32_t At = 0;
+  bool Next(uint32_t& b) {
+    if (At >= Bytes.size()) return false;
+    b = Bytes[At++];
+    return true;
+  }
+  bool NextWord(uint32_t& w) {
+    uint32_t low, high;
+    if (!Next(low) || !Next(high)) return false;
+    w = low | high << 8;
+    return true;
+  }
+};
+
+// Stores `count` bytes, the pattern `low, high` repeated, from `at`; false
+// when the memory ends first (the bytes before it are stored).
+bool Store(std::vector<uint8_t>& memory, uint32_t& at, uint32_t count, uint8_t low, uint8_t high) {
+  for (uint32_t i = 0; i < count; ++i, ++at) {
+    if (at >= memory.size()) return false;
+    memory[at] = i % 2 == 0 ? low : high;
+  }
+  return true;
+}
+
+}  // namespace
+
+ModelDecode DecodeRuns(const std::vector<uint8_t>& stream, std::vector<uint8_t>& memory,
+                       uint32_t start, uint32_t end, const uint8_t codes[4]) {
+  StreamModel in{stream};
+  uint32_t at = start;
+  ModelDecode result;
+  while (at < end) {
+    uint32_t room = end - at, b, count, value, high;
+    if (!in.Next(b)) return {in.At, true};
+    bool ok = true;
+    if (b == codes[0] || b == codes[1]) {
+      ok = (b == codes[0] ? in.NextWord(count) : in.Next(count)) && in.Next(value) &&
+           Store(memory, at, count < room ? count : room, static_cast<uint8_t>(value),
+                 static_cast<uint8_t>(value));
+    } else if (b == codes[2] || b == codes[3]) {
+      ok = (b == codes[2] ? in.NextWord(count) : in.Next(count)) && in.Next(value) &&
+           in.Next(high) &&
+           Store(memory, at, 2 * count < room ? 2 * count : room, static_cast<uint8_t>(value),
+                 static_cast<uint8_t>(high));
+    } else {
+      ok = Store(memory, at, 1, static_cast<uint8_t>(b), 0);
+    }
+    if (!ok) return {in.At, true};
+  }
+  result.Consumed = in.At;
+  return result;
+}
+
+ModelDecode DecodePcxRuns(const std::vector<uint8_t>& stream, std::vector<uint8_t>& memory,
+                          uint32_t start, uint32_t end) {
+  StreamModel in{stream};
+  uint32_t at = start;
+  while (at < end) {
+    uint32_t room = end - at, b, value;
+    if (!in.Next(b)) return {in.At, true};
+    bool ok;
+    if (b < 0xC0) {
+      ok = Store(memory, at, 1, static_cast<uint8_t>(b), 0);
+    } else {
+      uint32_t count = b & 0x3F;
+      ok = in.Next(value) && Store(memory, at, count < room ? count : room,
+                                   static_cast<uint8_t>(value), static_cast<uint8_t>(value));
+    }
+    if (!ok) return {in.At, true};
+  }
+  return {in.At, false};
+}
+
+namespace {
+constexpr uint32_t kRowTableAt = 8;
+}  // namespace
+
+bool DrawSprite(const std::vector<uint8_t>& sprite, std::vector<uint8_t>& memory,
+                const graphics::Surface& s, int16_t x, int16_t y) {
+  if (sprite.size() < kRowTableAt + 2) return false;
+  uint32_t table = sprite[kRowTableAt] | sprite[kRowTableAt + 1] << 8;
+  uint32_t rows = table / 2;
+  if (rows == 0) return true;
+  uint64_t at = kRowTableAt + table;
+  auto next = [&](uint32_t& value) {
+    if (at >= sprite.size()) return false;
+    value = sprite[at++];
+    return true;
+  };
+  auto next_word = [&](uint32_t& value) {
+    uint32_t low, high;
+    if (!next(low) || !next(high)) return false;
+    value = low | high << 8;
+    return true;
+  };
+  auto row = static_cast<uint16_t>(y);
+  if (row >= graphics::kMaxRows) return false;
+  uint32_t row_start = s.BaseOffset + s.RowOffset[row] + static_cast<uint16_t>(x);
+  for (uint32_t r = 0; r < rows; ++r, row_start += s.BytesPerRow) {
+    uint32_t runs;
+    if (!next(runs)) return false;
+    uint32_t position = row_start;
+    for (uint32_t i = 0; i < runs; ++i) {
+      uint32_t skip, count;
+      if (!next_word(skip)) return false;
+      position += skip;
+      if (!next_word(count)) return false;
+      if (count != 0) {
+        if (at + count > sprite.size() || uint64_t{position} + count > memory.size()) return false;
+        std::memcpy(memory.data() + position, sprite.data() + at, count);
+      }
+      at += count;
+      position += count;
+    }
+  }
+  return true;
+}
+
+long FirstDifference(const uint8_t* a, const uint8_t* b, size_t count) {
+  if (count == 0 || std::memcmp(a, b, count) == 0) return -1;
+  for (size_t i = 0;; ++i)
+    if (a[i] != b[i]) return static_cast<long>(i);
+}
+
+}  // namespace fuzzing

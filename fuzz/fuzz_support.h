@@ -1,0 +1,154 @@
+// What the fuzz targets share: one machine for the whole run, memory fenced
+// by guard bytes on both sides of a selector's limit, and boards drawn on
+// inside a margin of guard pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/surface/surface.h"
+#include "machine/cpu.h"
+#include "machine/machine.h"
+
+namespace fuzzing {
+
+inline constexpr uint8_t kGuard = 0xEE;
+// Guard bytes on either side of a fenced segment, outside its limit.
+inline constexpr uint32_t kFence = 256;
+// Guard pixels on each side of a fenced board, inside its segment.
+inline constexpr uint16_t kMargin = 8;
+// Byte-granular limits reach 1 MB; fenced segments stay below.
+inline constexpr uint32_t kLargestSegment = 1000000;
+
+// The machine every target runs on, made on first use with the manual clock
+// (no interrupt thread).
+machine::Machine& Pc();
+
+// Reports a broken property and aborts, so the fuzzer keeps the input.
+[[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A selector of `size` bytes (at least 1) over the middle of a larger block;
+// the block's bytes before and after the selector's reach hold kGuard, so any
+// write that gets past the limit check shows.
+class FencedSegment {
+ public:
+  explicit FencedSegment(uint32_t size);
+  ~FencedSegment();
+  FencedSegment(const FencedSegment&) = delete;
+  FencedSegment& operator=(const FencedSegment&) = delete;
+
+  uint16_t Selector() const { return selector_; }
+  uint32_t Size() const { return size_; }
+  // The segment's bytes as the host holds them.
+  uint8_t* Bytes() const { return bytes_; }
+  void Fill(uint8_t value);
+  // Copies `data` to the start of the segment (at most Size bytes).
+  void Load(const uint8_t* data, size_t count);
+  // Fails unless every fence byte still holds kGuard; `what` names the call.
+  void CheckFence(const char* what) const;
+
+ private:
+  uint16_t block_ = 0;
+  uint16_t selector_ = 0;
+  uint32_t size_;
+  uint8_t* block_bytes_ = nullptr;
+  uint8_t* bytes_ = nullptr;
+};
+
+// A width x height surface inside a fenced segment, with kMargin guard pixels
+// on every side of it: row r, column c of the surface is byte
+// (kMargin + r) x BytesPerRow + kMargin + c, BytesPerRow being width + 2 x kMargin.
+// The surface borrows the memory (Done leaves it alone).
+class FencedBoard {
+ public:
+  FencedBoard(uint16_t width, uint16_t height);
+  FencedBoard(const FencedBoard&) = delete;
+  FencedBoard& operator=(const FencedBoard&) = delete;
+
+  graphics::Surface& Surface() { return surface_; }
+  FencedSegment& Segment() { return segment_; }
+  uint16_t Width() const { return width_; }
+  uint16_t Height() const { return height_; }
+  bool InSurface(uint32_t offset) const;
+  // Fails unless every byte of the segment outside the surface, and the fence,
+  // still holds kGuard.
+  void CheckOutside(const char* what) const;
+
+  // Width x height fitted to a segment below kLargestSegment.
+  static void Fit(uint16_t& width, uint16_t& height);
+
+ private:
+  uint16_t width_, height_;
+  uint32_t stride_;
+  FencedSegment segment_;
+  graphics::Surface surface_;
+};
+
+}  // namespace fuzzing
+
+namespace fuzzing {
+
+// Reads a fuzz input from the front: fixed-size little-endian fields, then
+// the rest as bytes. Fields past the end read as 0.
+class Input {
+ public:
+  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  uint16_t Word() {
+    uint8_t low = Byte();
+    return static_cast<uint16_t>(low | Byte() << 8);
+  }
+  int16_t Short() { return static_cast<int16_t>(Word()); }
+  uint32_t Dword() {
+    uint16_t low = Word();
+    return low | uint32_t{Word()} << 16;
+  }
+  bool Empty() const { return at_ >= size_; }
+  std::vector<uint8_t> Rest() {
+    std::vector<uint8_t> rest(data_ + (at_ < size_ ? at_ : size_), data_ + size_);
+    at_ = size_;
+    return rest;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+// Runs `f`; true when it stopped with a protection fault.
+template <class F>
+bool Faults(F&& f) {
+  try {
+    f();
+    return false;
+  } catch (const machine::ProtectionFault&) {
+    return true;
+  }
+}
+
+// Reference decoders of the two run-length formats, over host bytes: `memory`
+// stands for a whole segment and is written from `start` until `end`; a run
+// that reaches past `end` is cut there. Reading past the stream, or writing
+// past the memory, ends the decode as a fault would (everything before it
+// stays written).
+struct ModelDecode {
+  uint32_t Consumed = 0;
+  bool Faulted = false;
+};
+ModelDecode DecodeRuns(const std::vector<uint8_t>& stream, std::vector<uint8_t>& memory,
+                       uint32_t start, uint32_t end, const uint8_t codes[4]);
+ModelDecode DecodePcxRuns(const std::vector<uint8_t>& stream, std::vector<uint8_t>& memory,
+                          uint32_t start, uint32_t end);
+
+// The reference PutSprite: the sprite block drawn at (x, y) into a copy of
+// the surface's segment; false where the drawing faults (a row past the row
+// table, a read past the block, a run past the segment: that run is not moved).
+bool DrawSprite(const std::vector<uint8_t>& sprite, std::vector<uint8_t>& memory,
+                const graphics::Surface& s, int16_t x, int16_t y);
+
+// The first offset at which two byte ranges of equal length differ, -1 if none.
+long FirstDifference(const uint8_t* a, const uint8_t* b, size_t count);
+
+}  // namespace fuzzing

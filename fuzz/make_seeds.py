@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora under fuzz/corpus/NAME/, one small input per case.
+
+The layouts are those the targets read: little-endian fields first, then
+the rest of the input as bytes (see the comment at the top of each target).
+Run it again after changing a layout; the files are kept in the repository.
+"""
+import os
+import shutil
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def w(v):
+    return struct.pack("<H", v & 0xFFFF)
+
+
+def s(v):
+    return struct.pack("<h", v)
+
+
+def d(v):
+    return struct.pack("<I", v & 0xFFFFFFFF)
+
+
+CODES = bytes([0xA0, 0xA1, 0xA2, 0xA3])  # long byte, short byte, long word, short word
+
+
+def unpack_runs():
+    yield "byte_and_word_runs", CODES + w(40) + b"\x00" + (
+        b"\xA1\x04\x41" + b"\xA0\x08\x00\x42" + b"\x43\x44" + b"\xA3\x03\x45\x46" +
+        b"\xA2\x05\x00\x47\x48" + b"\xA1\x01\xA0" + b"\x49" * 8)
+    yield "run_past_the_end", CODES + w(10) + b"\x05" + b"\xA0\x00\x01\x55"
+    yield "word_run_cut_after_a_byte", CODES + w(5) + b"\x03" + b"\xA3\x09\x12\x34"
+    yield "stream_ends_early", CODES + w(100) + b"\x00" + b"\xA1\x10\x01\x02"
+    yield "codes_equal", bytes([0xB0] * 4) + w(12) + b"\x01" + b"\xB0\x06\x77" * 3
+    yield "zero_counts", CODES + w(4) + b"\x00" + b"\xA1\x00\x11\xA0\x00\x00\x22" + b"abcd"
+
+
+def unpack_pcx_runs():
+    yield "runs_and_literals", w(80) + b"\x00" + b"\xFF\x07\xC7\x07\xC1\xC5\x3F\x40\x41"
+    yield "empty_run", w(3) + b"\x02" + b"\xC0\x55\x01\x02\x03"
+    yield "run_past_the_end", w(10) + b"\x07" + b"\xC9\x01\xFF\x02"
+    yield "stream_ends_early", w(64) + b"\x00" + b"\xC5"
+
+
+def unpack_image():
+    tokens = b"\xA0\x80\x00\x05" + b"\xA1\x40\x06" + b"\xA3\x20\x07\x08" + b"xyz" * 20
+    yield "fills_a_x_b", w(16) + w(16) + d(300) + d(0) + CODES + tokens
+    yield "base_inside", w(20) + w(10) + d(400) + d(37) + CODES + tokens
+    yield "end_below_base", w(2) + w(3) + d(100) + d(50) + CODES + tokens
+    yield "past_the_segment", w(1000) + w(1000) + d(256) + d(0) + CODES + b"\xA0\xFF\xFF\x09" * 3
+
+
+def sprite(rows):
+    table = b"".join(w(2 * len(rows)) if i == 0 else w(0) for i in range(len(rows)))
+    body = b""
+    for runs in rows:
+        body += bytes([len(runs)])
+        for skip, pixels in runs:
+            body += w(skip) + w(len(pixels)) + pixels
+    return b"HEADER!!" + table + body
+
+
+def put_sprite():
+    small = sprite([[(0, b"\x01\x02\x03")], [], [(1, b"\x04"), (2, b"\x05\x06")]])
+    yield "inside", w(8) + w(6) + s(1) + s(1) + small
+    yield "past_the_right_edge", w(8) + w(6) + s(6) + s(2) + small
+    yield "negative_position", w(8) + w(6) + s(-2) + s(-1) + small
+    yield "no_rows", w(4) + w(4) + s(0) + s(0) + b"HEADER!!" + w(0)
+    yield "runs_past_the_block", w(8) + w(6) + s(0) + s(0) + sprite([[(0, b"\x01")]])[:-1] + b"\x00\x10"
+    yield "row_beyond_the_table", w(8) + w(6) + s(0) + s(1300) + small
+
+
+def run_length_round_trip():
+    yield "text", b"\x00" + CODES + b"Conway's Life on a 320 x 200 board, 256 colours."
+    yield "runs", b"\x00" + CODES + b"AAAAB" + b"ABABABC" + b"\x07" * 300 + b"AAAA"
+    yield "codes_as_data", b"\x00" + CODES + CODES + b"\xA0\xA0\xA0\xA0\xA0\xA1"
+    yield "long_runs", b"\x01" + CODES + b"\x55\xFF\x56\xFF\x56\x20\x12\x00\x34\x00"
+    yield "equal_codes", b"\x00" + b"\x10\x10\x10\x10" + b"\x10\x11\x12\x13\x10\x10\x10\x10\x10"
+
+
+def pcx_round_trip():
+    yield "text", b"\x00" + b"Conway's Life\xC0\xC5\xFF"
+    yield "runs", b"\x00" + b"\x07" * 70 + b"\xC5" + b"\x3F" + b"\xC8" * 3
+    yield "long_runs", b"\x01" + b"\x07\xFF\xC0\x3E\xC1\x00\x01\x3F"
+
+
+def op(n, colour, *shorts):
+    return bytes([n, colour]) + b"".join(s(v) for v in shorts)
+
+
+def points(pts):
+    return bytes([len(pts)]) + b"".join(s(x) + s(y) for x, y in pts)
+
+
+def clipped_drawing():
+    board = w(40) + w(30)
+    yield "lines", board + op(0, 1, -5, 50, 3) + op(1, 2, 7, -100, 100) + op(
+        2, 3, -10, -10, 100, 50) + op(2, 4, -10, 20, 20, -10)
+    yield "rectangles", board + op(3, 5, 10, 10, -5, -5) + op(4, 6, -3, 4, 45, 33)
+    yield "polygons", board + bytes([5, 7]) + points([(0, 0), (50, 0), (10, 40)]) + bytes(
+        [6, 8]) + points([(-10, 0), (10, -4), (60, 20), (5, 35)])
+    yield "circle_and_arc", board + op(7, 9, 20, 15, 18) + bytes([8, 10]) + s(5) + s(5) + w(
+        30) + w(300) + w(30)
+    yield "curves", board + op(9, 11, 0, 0, 50, 50, 100, 0) + w(4) + op(
+        10, 12, 0, 0, 0, 30, 30, 30, 30, 0) + w(3) + bytes([11, 13]) + w(2) + points(
+            [(0, 0), (60, 0), (60, 60), (0, 60), (0, 0)])
+    yield "stretch", board + bytes([12, 0, 8, 8, 0, 7, 0, 7]) + s(30) + s(-4) + s(60) + s(40)
+    yield "extremes", w(0x8000 | 32767) + w(3) + op(0, 1, -32768, 32767, 1) + op(
+        2, 2, -32768, -32768, 32767, 32767) + op(3, 3, -32768, -32768, 32767, 32767)
+    yield "tall", w(2) + w(0x8000 | 1200) + op(1, 1, 1, -32768, 32767) + bytes([6, 2]) + points(
+        [(0, -500), (3, 2000), (-4, 1199)])
+
+
+def main():
+    for name, cases in [("unpack_runs", unpack_runs), ("unpack_pcx_runs", unpack_pcx_runs),
+                        ("unpack_image", unpack_image), ("put_sprite", put_sprite),
+                        ("run_length_round_trip", run_length_round_trip),
+                        ("pcx_round_trip", pcx_round_trip), ("clipped_drawing", clipped_drawing)]:
+        folder = os.path.join(HERE, "corpus", name)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        for case, data in cases():
+            with open(os.path.join(folder, case), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,45 @@
+// PutSprite of any sprite block at any position on a fenced board. Inside
+// the board it draws exactly the runs the block describes and nothing else;
+// a sprite that reaches past the board is outside the contract, but even then
+// it writes only what the runs say, within the segment, and a run past the
+// segment's limit or past the end of the block stops it with a fault before
+// that run is moved.
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "graphics/surface/surface.h"
+
+using fuzzing::Fail;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::Input in(data, size);
+  uint16_t width = in.Word() % 512, height = in.Word() % 300;
+  const int16_t x = in.Short(), y = in.Short();
+  const std::vector<uint8_t> sprite = in.Rest();
+  fuzzing::FencedBoard::Fit(width, height);
+
+  fuzzing::FencedSegment block(static_cast<uint32_t>(sprite.size()));
+  block.Load(sprite.data(), sprite.size());
+  const std::vector<uint8_t> model_sprite(block.Bytes(), block.Bytes() + block.Size());
+  fuzzing::FencedBoard board(width, height);
+  graphics::Surface& s = board.Surface();
+  fuzzing::FencedSegment& pixels = board.Segment();
+
+  std::vector<uint8_t> expected(pixels.Bytes(), pixels.Bytes() + pixels.Size());
+  bool model_completes = fuzzing::DrawSprite(model_sprite, expected, s, x, y);
+  bool faulted = fuzzing::Faults([&] { s.PutSprite(x, y, {0, block.Selector()}); });
+
+  block.CheckFence("PutSprite (sprite block)");
+  pixels.CheckFence("PutSprite");
+  if (fuzzing::FirstDifference(block.Bytes(), model_sprite.data(), model_sprite.size()) >= 0)
+    Fail("PutSprite changed the sprite block");
+  if (faulted == model_completes)
+    Fail("PutSprite %s, the reference %s", faulted ? "faulted" : "did not fault",
+         model_completes ? "completes" : "faults");
+  long at = fuzzing::FirstDifference(pixels.Bytes(), expected.data(), expected.size());
+  if (at >= 0)
+    Fail("PutSprite at (%d, %d) wrote %02x at offset %ld, expected %02x", x, y, pixels.Bytes()[at],
+         at, expected[at]);
+  return 0;
+}
