@@ -1,4 +1,5 @@
 // Rectangle outlines and filled rectangles, drawn with the surface's spans.
+#include <cstring>
 #include <typeinfo>
 #include <utility>
 
@@ -6,6 +7,42 @@
 #include "graphics/surface/surface.h"
 
 namespace graphics {
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LIFEBENCH_WIDE_STORES [[gnu::target_clones("avx2", "default")]]
+#else
+#define LIFEBENCH_WIDE_STORES
+#endif
+
+typedef uint8_t Unit32 __attribute__((vector_size(32)));
+
+// Rows top to bottom of a rectangle already clipped to the surface, each
+// reached and checked as HLine reaches and checks it. Rows of 64 bytes and
+// more are stored here in 32-byte units (one store each where the processor
+// has them, two otherwise): an unaligned unit at each end and aligned ones
+// between, which beats a call of memset per row of a few hundred bytes.
+LIFEBENCH_WIDE_STORES void FillRows(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
+                                    uint8_t colour) {
+  if (count < 64) {
+    for (int y = top; y <= bottom; ++y)
+      flat::FillSpan(s.Selector, flat::RowStart(s, static_cast<uint32_t>(y)) + x, count, colour);
+    return;
+  }
+  Unit32 unit;
+  for (int i = 0; i < 32; ++i) unit[i] = colour;
+  for (int y = top; y <= bottom; ++y) {
+    uint8_t* p = machine::cpu::WriteRange(s.Selector,
+                                          flat::RowStart(s, static_cast<uint32_t>(y)) + x, count);
+    uint8_t* last = p + count - 32;
+    std::memcpy(p, &unit, 32);
+    auto* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t{31});
+    for (; q < last; q += 32) *reinterpret_cast<Unit32*>(q) = unit;
+    std::memcpy(last, &unit, 32);
+  }
+}
+
+}  // namespace
 
 // The span operations sort and clip the corners; each corner pixel is drawn
 // twice.
@@ -38,11 +75,8 @@ void Surface::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t c
     if (x1 > MaxX) return;
     x2 = MaxX;
   }
-  auto count = static_cast<uint32_t>(x2 - x1 + 1);
-  for (int y = top; y <= bottom; ++y)
-    flat::FillSpan(Selector,
-                   flat::RowStart(*this, static_cast<uint32_t>(y)) + static_cast<uint16_t>(x1),
-                   count, colour);
+  FillRows(*this, top, bottom, static_cast<uint16_t>(x1), static_cast<uint32_t>(x2 - x1 + 1),
+           colour);
 }
 
 }  // namespace graphics

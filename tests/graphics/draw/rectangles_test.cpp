@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "graphics/draw/point.h"
+#include "machine/cpu.h"
 #include "recording_surface.h"
+#include "support/machine_fixture.h"
 
 namespace {
 
@@ -58,6 +61,39 @@ TEST(FillRect, DrawsOneSpanPerRowOnTheSurface) {
     s.FillRect(c.X1, c.Y1, c.X2, c.Y2, kColour);
     EXPECT_EQ(s.Calls, c.Drawn);
   }
+}
+
+// A plain surface fills its rows itself; the pixels must be those of its
+// HLine called row by row, for every width and alignment and when clipped.
+class FillRectOnABoard : public testing_support::MachineTest {};
+
+TEST_F(FillRectOnABoard, StoresWhatHLineStores) {
+  graphics::Surface filled, spanned;
+  ASSERT_TRUE(filled.Allocate(150, 5));
+  ASSERT_TRUE(spanned.Allocate(150, 5));
+  auto bytes = [](graphics::Surface& s) {
+    const uint8_t* p = machine::cpu::ReadRange(s.Selector, 0, 150 * 5);
+    return std::vector<uint8_t>(p, p + 150 * 5);
+  };
+  struct Case {
+    int16_t X1, Y1, X2, Y2;
+  };
+  std::vector<Case> cases = {{-40, -3, 20, 1}, {100, 2, 400, 9}, {-5, 0, 200, 4}, {149, 4, 0, 0}};
+  for (int16_t x = 0; x < 40; x += 7)
+    for (int16_t width = 1; width <= 110; ++width)
+      cases.push_back({x, 1, static_cast<int16_t>(x + width - 1), 3});
+  uint8_t colour = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.X1 << "," << c.Y1 << " " << c.X2 << "," << c.Y2);
+    filled.FillRect(c.X1, c.Y1, c.X2, c.Y2, colour);
+    for (int y = std::max<int>(0, std::min(c.Y1, c.Y2));
+         y <= std::min(4, std::max<int>(c.Y1, c.Y2)); ++y)
+      spanned.HLine(c.X1, c.X2, static_cast<int16_t>(y), colour);
+    ASSERT_EQ(bytes(filled), bytes(spanned));
+    colour = static_cast<uint8_t>(colour % 250 + 1);
+  }
+  filled.Done();
+  spanned.Done();
 }
 
 TEST(Polygon, DrawsByTheNumberOfPoints) {
