@@ -8,6 +8,7 @@
 // is read through its selector as it stands, as all of its own operations
 // read and write it.
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/display/screen_surface.h"
 #include "graphics/surface/flat_access.h"
@@ -30,6 +31,44 @@ bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_t width
   return gaps == 0;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LIFEBENCH_WIDE_MOVES [[gnu::target_clones("avx2", "default")]]
+#else
+#define LIFEBENCH_WIDE_MOVES
+#endif
+
+typedef uint8_t Unit32 __attribute__((vector_size(32)));
+
+// One CopyFlat per row of 64 bytes or more. A row whose source and target do
+// not overlap moves here in 32-byte units (one load and store each where the
+// processor has them): an unaligned unit at each end, aligned target units
+// between. Rows of a few hundred bytes go faster so than through a call of
+// memcpy each.
+LIFEBENCH_WIDE_MOVES void CopyWideRows(Surface& source, uint16_t source_x, uint32_t first,
+                                       Surface& target, uint16_t target_x, uint16_t target_first,
+                                       uint32_t count, uint16_t width) {
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t from = flat::RowStart(source, first + i) + source_x;
+    uint32_t to = flat::RowStart(target, static_cast<uint16_t>(target_first + i)) + target_x;
+    const uint8_t* f = machine::cpu::ReadRange(source.Selector, from, width);
+    uint8_t* t = machine::cpu::WriteRange(target.Selector, to, width);
+    if (flat::Disjoint(f, t, width)) {
+      Unit32 head, tail, unit;
+      std::memcpy(&head, f, 32);
+      std::memcpy(&tail, f + width - 32, 32);
+      auto skip = static_cast<uint32_t>(32 - (reinterpret_cast<uintptr_t>(t) & 31));
+      for (uint32_t k = skip; k + 32 < width; k += 32) {
+        std::memcpy(&unit, f + k, 32);
+        *reinterpret_cast<Unit32*>(t + k) = unit;
+      }
+      std::memcpy(t, &head, 32);
+      std::memcpy(t + width - 32, &tail, 32);
+      continue;
+    }
+    flat::CopySpan(source.Selector, from, target.Selector, to, width);
+  }
+}
+
 // Copies `count` rows of `width` bytes, source row `first` + i at column
 // `source_x` to destination row `target_first` + i (16-bit) at `target_x`.
 // Rows that lie back to back on both sides, in memory that does not overlap,
@@ -50,6 +89,10 @@ void CopyRows(Surface& source, uint16_t source_x, uint32_t first, Surface& targe
         return;
       }
     }
+  }
+  if (width >= 64) {
+    CopyWideRows(source, source_x, first, target, target_x, target_first, count, width);
+    return;
   }
   // One CopyFlat per row, its checks and its double-word moves inlined.
   for (uint32_t i = 0; i < count; ++i) {

@@ -82,27 +82,27 @@ TEST_F(SurfaceTest, CopyRectMovesTheRectangleToItsDestination) {
   }
 }
 
-// Rows of every width from 1 to 40, between two surfaces and within one
+// Rows of every width from 1 to 100, between two surfaces and within one
 // surface moved left over itself, where each row copies as memmove does.
 TEST_F(SurfaceTest, CopyRectMovesRowsOfEveryWidth) {
-  graphics::Surface& source = Board(48, 2);
+  graphics::Surface& source = Board(112, 2);
   Pattern(source);
-  for (int16_t width = 1; width <= 40; ++width) {
+  for (int16_t width = 1; width <= 100; ++width) {
     SCOPED_TRACE(::testing::Message() << "width " << width);
-    graphics::Surface& target = GuardedBoard(48, 1);
+    graphics::Surface& target = GuardedBoard(112, 1);
     target.CopyRect(3, 0, source, 5, 1, static_cast<int16_t>(5 + width - 1), 1);
-    for (int x = 0; x < 48; ++x)
+    for (int x = 0; x < 112; ++x)
       ASSERT_EQ(target.GetPixel(static_cast<int16_t>(x), 0),
                 x >= 3 && x < 3 + width ? PatternAt(x + 2, 1) : 0)
           << x;
 
-    graphics::Surface& row = Board(48, 1);
+    graphics::Surface& row = Board(112, 1);
     Pattern(row);
-    std::vector<uint8_t> expected(48);
-    for (int x = 0; x < 48; ++x) expected[x] = PatternAt(x, 0);
+    std::vector<uint8_t> expected(112);
+    for (int x = 0; x < 112; ++x) expected[x] = PatternAt(x, 0);
     std::memmove(expected.data() + 2, expected.data() + 5, static_cast<std::size_t>(width));
     row.CopyRect(2, 0, row, 5, 0, static_cast<int16_t>(5 + width - 1), 0);
-    for (int x = 0; x < 48; ++x)
+    for (int x = 0; x < 112; ++x)
       ASSERT_EQ(row.GetPixel(static_cast<int16_t>(x), 0), expected[x]) << "moved left, " << x;
   }
   ExpectGuardsIntact();
