@@ -14,11 +14,15 @@ using fuzzing::Fail;
 
 namespace {
 
+// Twice this still fits in a fenced segment.
+constexpr size_t kLongest = 400000;
+
 std::vector<uint8_t> Data(uint8_t mode, std::vector<uint8_t> bytes) {
   if (mode % 2 == 0) return bytes;
   std::vector<uint8_t> data;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+  for (size_t i = 0; i + 1 < bytes.size() && data.size() < kLongest; i += 2)
     data.insert(data.end(), size_t{bytes[i + 1]} + 1, bytes[i]);
+  if (data.size() > kLongest) data.resize(kLongest);
   return data;
 }
 
