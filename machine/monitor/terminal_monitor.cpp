@@ -39,13 +39,31 @@ constexpr uint64_t kNeverDrawn = ~uint64_t{0};
 // What restores the terminal must be reachable from a signal handler.
 int g_tty = -1;
 termios g_saved{};
-std::atomic<bool> g_altered{false};
+// The terminal as found (0), changed by the monitor (1), being put back (2).
+enum TerminalState { kAsFound, kChanged, kRestoring };
+std::atomic<int> g_state{kAsFound};
+// Set when the process ends by a signal: the monitor leaves the terminal alone.
+std::atomic<bool> g_ending{false};
+// True while the monitor's thread writes to the terminal or changes its settings.
+std::atomic<bool> g_busy{false};
 constexpr char kRestore[] = "\x1b[0m\x1b[?2026l\x1b[?25h\x1b[?1049l";
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 
+// Waits up to `limit_ms` for `done`; nanosleep is safe in a signal handler.
+template <class Done>
+void WaitBriefly(int limit_ms, Done done) {
+  timespec millisecond{0, 1000000};
+  for (int i = 0; i < limit_ms && !done(); ++i) nanosleep(&millisecond, nullptr);
+}
+
 void RestoreTerminal() {
-  if (!g_altered.exchange(false)) return;
+  int changed = kChanged;
+  if (!g_state.compare_exchange_strong(changed, kRestoring)) {
+    // Another thread is putting it back: the process must not end before it has.
+    WaitBriefly(500, [] { return g_state.load() != kRestoring; });
+    return;
+  }
   // A process outside the terminal's foreground group would be stopped here.
   sigset_t stop_signals, previous;
   sigemptyset(&stop_signals);
@@ -55,10 +73,21 @@ void RestoreTerminal() {
   (void)ignored;
   tcsetattr(g_tty, TCSAFLUSH, &g_saved);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  g_state = kAsFound;
+}
+
+// The handled signals are blocked while this runs (a second one waits until
+// the terminal is back); one arriving on another thread waits in
+// RestoreTerminal. A frame being written is let finish first, so the
+// restoring sequence never lands inside one, and none follows it.
+void TakeTerminalBack() {
+  g_ending = true;
+  WaitBriefly(200, [] { return !g_busy.load(); });
+  RestoreTerminal();
 }
 
 void OnSignal(int signal) {
-  RestoreTerminal();
+  TakeTerminalBack();
   for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
     if (kSignals[i] == signal) sigaction(signal, &g_previous[i], nullptr);
   raise(signal);
@@ -97,15 +126,17 @@ class TerminalMonitor : public Monitor {
  public:
   TerminalMonitor(video::VideoAdapter& adapter, int tty) : adapter_(adapter), tty_(tty) {
     g_tty = tty;
+    g_ending = false;
     tcgetattr(tty_, &g_saved);
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
+    for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
     for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
       sigaction(kSignals[i], &action, &g_previous[i]);
     static bool registered = false;
     if (!registered) {
-      std::atexit(RestoreTerminal);
+      std::atexit(TakeTerminalBack);
       registered = true;
     }
     thread_ = std::thread([this] { Run(); });
@@ -137,13 +168,17 @@ class TerminalMonitor : public Monitor {
     while (!stop_) {
       auto next = std::chrono::steady_clock::now() + kFramePeriod;
       video::Frame frame = adapter_.Snapshot();
-      if (frame.Valid()) {
-        if (!g_altered) Enter();
+      g_busy = true;
+      if (g_ending) {
+        // The process is ending by a signal; its handler has the terminal.
+      } else if (frame.Valid()) {
+        if (g_state == kAsFound) Enter();
         Draw(frame);
-      } else if (g_altered) {
+      } else if (g_state == kChanged) {
         RestoreTerminal();
         previous_.clear();
       }
+      g_busy = false;
       ReadKeys(next);
     }
   }
@@ -154,8 +189,8 @@ class TerminalMonitor : public Monitor {
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
+    g_state = kChanged;
     tcsetattr(tty_, TCSAFLUSH, &raw);
-    g_altered = true;
     Write("\x1b[?1049h\x1b[?25l\x1b[2J");
     previous_.clear();
   }
@@ -246,7 +281,7 @@ class TerminalMonitor : public Monitor {
       if (now >= until || stop_) return;
       auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
       pollfd p{tty_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(wait) + 1) <= 0 || !g_altered) continue;
+      if (poll(&p, 1, static_cast<int>(wait) + 1) <= 0 || g_state != kChanged) continue;
       char bytes[64];
       ssize_t n = read(tty_, bytes, sizeof bytes);
       for (ssize_t i = 0; i < n; ++i) Key(bytes, i, n);

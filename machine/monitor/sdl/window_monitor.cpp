@@ -73,6 +73,13 @@ uint16_t SetOneCode(SDL_Scancode s) {
   }
 }
 
+// SIGINT and SIGTERM keep their usual effect (the process ends with the
+// signal's status); SDL would otherwise turn them into a quit event.
+bool InitVideo() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 class WindowMonitor : public Monitor {
  public:
   explicit WindowMonitor(video::VideoAdapter& adapter) : adapter_(adapter) {
@@ -98,7 +105,7 @@ class WindowMonitor : public Monitor {
 
  private:
   void Run(std::promise<std::string>& started) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!InitVideo()) {
       started.set_value(std::string("no display for the window monitor: ") + SDL_GetError());
       return;
     }
@@ -202,7 +209,7 @@ class WindowMonitor : public Monitor {
 
 bool DisplayReachable() {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!InitVideo()) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }

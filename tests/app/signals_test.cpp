@@ -1,0 +1,160 @@
+// A program on the machine ended by a signal while its picture is shown, on
+// a terminal of its own: SIGINT, SIGTERM and SIGHUP, once or twice in quick succession (the
+// second arriving while the first is being handled). Each run must end
+// promptly with the shell's conventional status (128 + the signal), leave the
+// terminal's settings exactly as they were, and leave no mode of the
+// terminal changed: the alternate screen left, the cursor shown, the
+// character attributes reset, no picture drawn after that.
+//
+// The terminal monitor is tried on the pty; the window monitor under a
+// private Xvfb server when this build has it and Xvfb is installed.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/pty_run.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::LeftChanged;
+using testing_support::PtyRun;
+using testing_support::SameSettings;
+
+const char kEnterGraphics[] = "\x1b[?1049h";
+const char kLeaveGraphics[] = "\x1b[?1049l";
+const char kHalfBlock[] = "\u2584";
+
+struct SignalCase {
+  const char* Name;
+  int First;
+  int Second;  // 0: none
+};
+
+const SignalCase kCases[] = {
+    {"Interrupt", SIGINT, 0},
+    {"Terminate", SIGTERM, 0},
+    {"HangUp", SIGHUP, 0},
+    {"InterruptTwice", SIGINT, SIGINT},
+    {"InterruptThenTerminate", SIGINT, SIGTERM},
+    {"TerminateThenHangUp", SIGTERM, SIGHUP},
+};
+
+// The program shown: monitor_check holding its picture for eight seconds.
+std::vector<std::string> Command(const std::string& display) {
+  return {MONITOR_CHECK_EXECUTABLE, display, "--hold-ms=8000"};
+}
+
+// Signals the run twice when asked, the second time straight after the first.
+void SendSignals(PtyRun& run, const SignalCase& c) {
+  run.Signal(c.First);
+  if (c.Second != 0) run.Signal(c.Second);
+}
+
+void ExpectEndedBySignal(PtyRun& run, const SignalCase& c) {
+  ASSERT_TRUE(run.WaitForExit(5s)) << "still running 5 s after the signal";
+  if (c.Second == 0 || c.Second == c.First) {
+    EXPECT_EQ(run.ShellStatus(), 128 + c.First);
+  } else {
+    EXPECT_TRUE(run.ShellStatus() == 128 + c.First || run.ShellStatus() == 128 + c.Second)
+        << "status " << run.ShellStatus();
+  }
+  std::string difference;
+  EXPECT_TRUE(SameSettings(PtyRun::InitialSettings(), run.Settings(), difference)) << difference;
+}
+
+class SignalsOnTheTerminal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalsOnTheTerminal, LeaveTheTerminalAsItWas) {
+  const SignalCase& c = GetParam();
+  PtyRun run(Command("--display=terminal"));
+  ASSERT_TRUE(run.WaitForOutput(kEnterGraphics, 10s)) << "no graphics shown:\n" << run.Output();
+  run.Drain(300ms);  // a few frames
+  ASSERT_NE(run.Output().find(kHalfBlock), std::string::npos) << "no picture drawn";
+  SendSignals(run, c);
+  ExpectEndedBySignal(run, c);
+  const std::string& out = run.Output();
+  EXPECT_EQ(LeftChanged(out), "");
+  size_t left = out.rfind(kLeaveGraphics);
+  ASSERT_NE(left, std::string::npos) << "the alternate screen was never left";
+  EXPECT_EQ(out.find(kHalfBlock, left), std::string::npos)
+      << "picture drawn after the terminal was restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slow, SignalsOnTheTerminal, ::testing::ValuesIn(kCases),
+                         [](const auto& param_info) { return std::string(param_info.param.Name); });
+
+#ifdef LIFEBENCH_HAVE_SDL2
+
+// A private X server for the window runs, started once.
+class XServer {
+ public:
+  static XServer& Get() {
+    static XServer server;
+    return server;
+  }
+  bool Running() const { return pid_ > 0 && !display_.empty(); }
+  const std::string& Display() const { return display_; }
+  ~XServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  XServer() {
+    int fds[2];
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+            "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char ch;
+    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+class SignalsToAWindow : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalsToAWindow, EndTheRunAndLeaveTheTerminalAlone) {
+  const SignalCase& c = GetParam();
+  XServer& x = XServer::Get();
+  if (!x.Running()) GTEST_SKIP() << "no Xvfb";
+  PtyRun run(Command("--display=window"), {{"DISPLAY", x.Display()}});
+  run.Drain(1500ms);  // the window opens and the run starts
+  SendSignals(run, c);
+  ExpectEndedBySignal(run, c);
+  EXPECT_EQ(LeftChanged(run.Output()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Slow, SignalsToAWindow, ::testing::ValuesIn(kCases),
+                         [](const auto& param_info) { return std::string(param_info.param.Name); });
+
+#endif
+
+}  // namespace
