@@ -18,13 +18,14 @@ namespace {
 typedef uint8_t Unit32 __attribute__((vector_size(32)));
 
 // Rows top to bottom of a rectangle already clipped to the surface, each
-// reached and checked as HLine reaches and checks it. Rows of 64 bytes and
-// more are stored here in 32-byte units (one store each where the processor
-// has them, two otherwise): an unaligned unit at each end and aligned ones
-// between, which beats a call of memset per row of a few hundred bytes.
+// reached and checked as HLine reaches and checks it. Rows of 64 to 512 bytes
+// are stored here in 32-byte units (one store each where the processor has
+// them, two otherwise): an unaligned unit at each end and aligned ones
+// between, which beats a call of memset per row; shorter and longer rows go
+// as HLine's do.
 LIFEBENCH_WIDE_STORES void FillRows(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
                                     uint8_t colour) {
-  if (count < 64) {
+  if (count < 64 || count > 512) {
     for (int y = top; y <= bottom; ++y)
       flat::FillSpan(s.Selector, flat::RowStart(s, static_cast<uint32_t>(y)) + x, count, colour);
     return;

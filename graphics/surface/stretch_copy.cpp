@@ -1,5 +1,7 @@
 // StretchCopy: a scaled copy of a source rectangle onto a destination
 // rectangle, clipped to the destination only.
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "graphics/surface/flat_access.h"
@@ -57,6 +59,8 @@ void Surface::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surfac
   bool rising = static_cast<int32_t>(step_x) >= 0 && last <= 0xFFFF;
   uint32_t target = flat::RowStart(*this, static_cast<uint16_t>(y1)) + static_cast<uint16_t>(x1);
   uint32_t row_position = uint32_t{static_cast<uint16_t>(sy1)} << 16;
+  const uint8_t* previous_from = nullptr;
+  uint8_t* previous_to = nullptr;
   for (uint32_t r = 0; r < rows; ++r, target += BytesPerRow, row_position += step_y) {
     uint32_t row_start = flat::RowStart(source, row_position >> 16);
     uint32_t span = static_cast<uint32_t>(last) - first_column + 1;
@@ -66,10 +70,35 @@ void Surface::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surfac
       const uint8_t* from =
           machine::cpu::ReadRange(source.Selector, row_start + first_column, span);
       uint8_t* to = machine::cpu::WriteRange(Selector, target, columns);
-      uint32_t position = 0;
-      for (uint32_t k = 0; k < columns; ++k, position += step_x) to[k] = from[position >> 16];
+      // A row that reads the same source row as the row above, which this
+      // loop wrote, gets the same pixels: it is a copy of that row, as long
+      // as neither row written overlaps the source row read.
+      if (from == previous_from && flat::Disjoint(from, to, std::max(span, columns)) &&
+          flat::Disjoint(from, previous_to, std::max(span, columns)) &&
+          flat::Disjoint(previous_to, to, columns)) {
+        std::memcpy(to, previous_to, columns);
+        previous_to = to;
+        continue;
+      }
+      uint32_t position = 0, k = 0;
+      // Eight pixels gathered into one 8-byte store: fewer stores, and no
+      // load waits on a byte store that merely aliases it. Only where the row
+      // read and the row written do not overlap; onto itself each pixel must
+      // be read before an earlier one of the row is stored.
+      if (flat::Disjoint(from, to, std::max(span, columns))) {
+        for (; k + 8 <= columns; k += 8) {
+          uint64_t eight = 0;
+          for (unsigned j = 0; j < 8; ++j, position += step_x)
+            eight |= uint64_t{from[position >> 16]} << (8 * j);
+          std::memcpy(to + k, &eight, 8);
+        }
+      }
+      for (; k < columns; ++k, position += step_x) to[k] = from[position >> 16];
+      previous_from = from;
+      previous_to = to;
       continue;
     }
+    previous_from = nullptr;
     uint32_t position = 0;
     for (uint32_t k = 0; k < columns; ++k, position += step_x) {
       auto column = static_cast<uint16_t>(first_column + (position >> 16));
