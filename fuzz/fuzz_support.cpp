@@ -8,6 +8,7 @@
 
 #include "machine/cpu.h"
 #include "machine/devices/interrupts.h"
+#include "machine/video/adapter_profile.h"
 #include "pmode/flat_memory.h"
 
 namespace fuzzing {
@@ -27,9 +28,15 @@ bool AllGuard(const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
-machine::Machine& Pc() {
-  static machine::Machine* pc = [] {
-    auto* m = new machine::Machine();
+machine::Machine& Pc(const char* adapter) {
+  static machine::Machine* pc = [adapter] {
+    const char* chosen = std::getenv("LIFEBENCH_FUZZ_ADAPTER");
+    if (chosen == nullptr) chosen = adapter;
+    const machine::video::AdapterProfile* profile = machine::video::FindAdapterProfile(chosen);
+    if (profile == nullptr) Fail("no adapter profile %s", chosen);
+    machine::MachineConfig config;
+    config.Video.Profile = *profile;
+    auto* m = new machine::Machine(config);
     m->Interrupts().UseManualClock();
     return m;
   }();

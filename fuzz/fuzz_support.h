@@ -22,8 +22,9 @@ inline constexpr uint16_t kMargin = 8;
 inline constexpr uint32_t kLargestSegment = 1000000;
 
 // The machine every target runs on, made on first use with the manual clock
-// (no interrupt thread).
-machine::Machine& Pc();
+// (no interrupt thread) and the adapter profile named by the environment
+// variable LIFEBENCH_FUZZ_ADAPTER, else `adapter` of the first call.
+machine::Machine& Pc(const char* adapter = "vbe2");
 
 // Reports a broken property and aborts, so the fuzzer keeps the input.
 [[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -114,11 +114,25 @@ def clipped_drawing():
         [(0, -500), (3, 2000), (-4, 1199)])
 
 
+def screen_drawing():
+    ops = (op(20, 3) + op(0, 1, -5, 700, 100) + op(1, 2, 300, -10, 500) + op(
+        2, 4, -100, -50, 900, 700) + op(3, 5, 10, 10, 200, 150) + op(13, 6, 319, 199) + op(
+            14, 7, 0, 0, 319, 199) + bytes([15, 0, 40, 20]) + w(100) + w(50) + bytes(range(200)) * 4 +
+           bytes([16, 0]) + s(5) + s(5) + s(60) + s(40) + bytes([17, 0, 3]) + w(30) + w(20) +
+           bytes([2, 0, 10, 5, 7, 1, 1, 3, 9, 9]) + bytes([18, 0, 30, 20]) + w(250) + w(100) +
+           bytes([3, 4]) + bytes([19, 0]) + op(7, 8, 160, 100, 90))
+    for n, mode in enumerate([0x13, 0x100, 0x101, 0x103]):
+        yield "mode_%xh" % mode, bytes([n]) + ops
+    yield "banks_crossed", bytes([2]) + op(0, 9, 0, 639, 102) + op(1, 10, 400, 0, 479) + op(
+        3, 11, 0, 95, 639, 110) + op(14, 12, 639, 0, 0, 479) + bytes([19, 0])
+
+
 def main():
     for name, cases in [("unpack_runs", unpack_runs), ("unpack_pcx_runs", unpack_pcx_runs),
                         ("unpack_image", unpack_image), ("put_sprite", put_sprite),
                         ("run_length_round_trip", run_length_round_trip),
-                        ("pcx_round_trip", pcx_round_trip), ("clipped_drawing", clipped_drawing)]:
+                        ("pcx_round_trip", pcx_round_trip), ("clipped_drawing", clipped_drawing),
+                        ("screen_drawing", screen_drawing)]:
         folder = os.path.join(HERE, "corpus", name)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
