@@ -134,6 +134,38 @@ TEST_F(CodecTest, PackPcxRunsWritesTheDocumentedTokens) {
   }
 }
 
+// The token rule applied byte by byte, beside the encoder on data long
+// enough for its bulk path: runs of every length around 8 and 63, values
+// below and from C0h, and nothing written past the tokens.
+TEST_F(CodecTest, PackPcxRunsFollowsTheTokenRuleOnLongData) {
+  auto rule = [](const Bytes& data) {
+    Bytes tokens;
+    for (size_t p = 0; p < data.size();) {
+      uint8_t v = data[p];
+      size_t n = 1;
+      while (n < 63 && p + n < data.size() && data[p + n] == v) ++n;
+      if (n > 1 || v >= 0xC0) tokens.push_back(static_cast<uint8_t>(0xC0 + n));
+      tokens.push_back(v);
+      p += n;
+    }
+    return tokens;
+  };
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 60; ++trial) {
+    SCOPED_TRACE(::testing::Message() << "trial " << trial);
+    Bytes data(60 + random() % (trial % 4 ? 400 : 4000));
+    const uint8_t values[] = {0, 1, 0x3F, 0xBF, 0xC0, 0xC1, 0xFE, 0xFF};
+    for (size_t i = 0; i < data.size();) {
+      size_t run = 1 + random() % (trial % 2 ? 10 : 140);
+      uint8_t v = values[random() % 8];
+      for (size_t k = 0; k < run && i < data.size(); ++k, ++i) data[i] = v;
+    }
+    Packed packed = Pack(data, true);
+    ASSERT_EQ(packed.Tokens, rule(data));
+    EXPECT_EQ(packed.Length, static_cast<uint16_t>(packed.Tokens.size()));
+  }
+}
+
 TEST_F(CodecTest, UnpackRunsTakesTheFirstMatchingCode) {
   // ShortByteRun and LongWordRun share one code: it is a short byte run.
   pmode::FlatPointer source = Buffer({0x99, 3, 0x41, 0x42});
