@@ -31,7 +31,9 @@ bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_t width
   return gaps == 0;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// ThreadSanitizer's run-time is not up yet when the loader calls a clone's
+// resolver, so a build under it takes the plain version.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define LIFEBENCH_WIDE_MOVES [[gnu::target_clones("avx2", "default")]]
 #else
 #define LIFEBENCH_WIDE_MOVES
