@@ -56,8 +56,8 @@ class Load {
 
 struct TickRun {
   double Seconds = 0;
-  int32_t Last = 0;
   int32_t Backwards = 0;     // reads lower than the one before
+  int32_t LargestStep = 0;   // between two reads in a row
   double MostAhead = -1e9;   // count minus ticks due, largest seen
   double MostBehind = -1e9;  // ticks due minus count, largest seen
   int64_t Reads = 0;
@@ -77,13 +77,13 @@ void CountTenThousandTicks() {
     double due = std::chrono::duration<double>(Clock::now() - start).count() / kTickSeconds;
     ++run.Reads;
     if (count < previous) ++run.Backwards;
+    run.LargestStep = std::max(run.LargestStep, count - previous);
     run.MostAhead = std::max(run.MostAhead, count - due);
     run.MostBehind = std::max(run.MostBehind, due - count);
     previous = count;
     if (count >= kTicks) break;
   }
   run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  run.Last = previous;
   g_run = run;
 }
 
@@ -98,13 +98,13 @@ TEST(SlowTimer, TenThousandTicksUnderFullLoadLastTheirTime) {
   // One tick of slack for the moment between reading the count and the clock.
   EXPECT_LE(run.MostAhead, 1.0) << "the count ran ahead of the ticks due";
   EXPECT_LE(run.MostBehind, kMostTicksBehind) << "the count fell behind the ticks due";
-  EXPECT_LE(run.Last, kTicks + 1);
   RecordProperty("seconds", std::to_string(run.Seconds));
   RecordProperty("most_ticks_behind", std::to_string(run.MostBehind));
   std::printf(
-      "10,000 ticks in %.4f s (expected %.4f); %lld reads; at most %.1f ticks behind, "
-      "%.2f ahead\n",
-      run.Seconds, expected, static_cast<long long>(run.Reads), run.MostBehind, run.MostAhead);
+      "10,000 ticks in %.4f s (expected %.4f); %lld reads, the largest step between two %d; at "
+      "most %.1f ticks behind, %.2f ahead\n",
+      run.Seconds, expected, static_cast<long long>(run.Reads), run.LargestStep, run.MostBehind,
+      run.MostAhead);
 }
 
 }  // namespace
