@@ -129,7 +129,10 @@ void* RuntimeSystem::GetMem(std::size_t size, const void* caller) {
   return static_cast<char*>(block) + sizeof(std::max_align_t);
 }
 
+// Giving back nil does nothing (an exit procedure may run before its module
+// got its block).
 void RuntimeSystem::FreeMem(void* object) {
+  if (object == nullptr) return;
   void* block = static_cast<char*>(object) - sizeof(std::max_align_t);
   std::size_t size;
   std::memcpy(&size, block, sizeof size);

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "graphics/display/graphics_module.h"
+#include "graphics/draw/edge_table.h"
 #include "graphics/surface/surface.h"
 #include "machine/cpu.h"
 #include "pmode/dpmi_host.h"
@@ -94,6 +96,22 @@ TEST_F(RunTimeSystem, ExhaustedHeapIsError203) {
   EXPECT_THAT(result.Stdout, MatchesRegex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"));
 }
 
+// The graphics module hooks its exit procedure before it asks for EdgeTable;
+// when the heap refuses the table, that exit procedure gives back nil.
+TEST_F(RunTimeSystem, ARefusedEdgeTableIsError203AndItsExitProcedureRuns) {
+  auto result = RunProgram(
+      {pmode::Startup, graphics::Startup}, [] {},
+      [](machine::Machine& m) { m.Faults().Heap = machine::FaultSwitch::Always(); });
+  EXPECT_EQ(result.Status, 203);
+  EXPECT_THAT(result.Stdout, MatchesRegex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"));
+  EXPECT_EQ(graphics::EdgeTable, nullptr);
+}
+
+TEST_F(RunTimeSystem, FreeMemOfNilDoesNothing) {
+  auto result = RunProgram({}, [] { rtl::FreeMem(nullptr); });
+  EXPECT_EQ(result.Status, 0);
+}
+
 TEST_F(RunTimeSystem, HeapBudgetCountsLiveObjects) {
   auto result = RunProgram({}, [] {
     auto& runtime = machine::Machine::Current().Runtime();
@@ -112,7 +130,8 @@ TEST_F(RunTimeSystem, OutputErrorsStopWithTheirNumberOnStandardError) {
   };
   for (Case c : {Case{"/dev/full", 101}, Case{nullptr, 6}}) {
     int fd = c.Target ? open(c.Target, O_WRONLY) : -1;
-    auto result = RunProgram({}, [] { rtl::WriteLine("1234"); }, {}, fd);
+    auto result = RunProgram(
+        {}, [] { rtl::WriteLine("1234"); }, {}, fd);
     if (fd >= 0) close(fd);
     EXPECT_EQ(result.Status, c.Status);
     EXPECT_THAT(result.Stderr,
