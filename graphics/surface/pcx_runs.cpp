@@ -12,10 +12,9 @@ constexpr uint32_t kLongestRun = 0x3F;
 
 // The bulk of PackPcxRuns where the whole source can be read and the target
 // has room for the worst case (two bytes a source byte), through host
-// pointers and without a branch that depends on the data: a run's length
-// comes from comparing 8 bytes at once, and each token is stored as two
-// bytes, the second of which the next token overwrites when the first was a
-// literal. It stops while more than 8 bytes past the longest run remain, so
+// pointers: a run's length comes from comparing 8 bytes at once, and each
+// token is stored as two bytes, the second of which the next token
+// overwrites when the first was a literal. It stops while more than 8 bytes past the longest run remain, so
 // a next token always follows; returns how far it got.
 uint32_t PackMost(uint16_t selector, uint32_t offset, uint32_t size, flat::ByteWriter& out) {
   constexpr uint32_t kMargin = kLongestRun + 9;
