@@ -97,14 +97,15 @@ class PixelWriter {
   void Write8(uint32_t offset, uint8_t value) const {
     if (offset >= segment_.WriteEnd) [[unlikely]]
       machine::cpu::Fault(selector_, offset);
-    segment_.Host[offset] = value;
+    segment_.WriteHost[offset] = value;
   }
   // True when every offset first, first + step, ... (count of them, rising)
-  // can be written; the stores may then go through Host() unchecked.
+  // can be written; the stores may then go through WriteHost() unchecked.
   bool CanWriteEvery(uint32_t first, uint32_t step, uint32_t count) const {
     return count == 0 || uint64_t{first} + uint64_t{step} * (count - 1) < segment_.WriteEnd;
   }
-  uint8_t* Host() const { return segment_.Host; }
+  // Where stores go: for a segment in the VGA window, the bank shown for writing.
+  uint8_t* WriteHost() const { return segment_.WriteHost; }
 
  private:
   uint16_t selector_;

@@ -58,7 +58,7 @@ void Surface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {
   // A column that lies wholly inside the segment is stored unchecked;
   // otherwise each pixel is checked, so a fault comes at the same pixel.
   if (pixels.CanWriteEvery(offset, BytesPerRow, count)) {
-    uint8_t* p = pixels.Host() + offset;
+    uint8_t* p = pixels.WriteHost() + offset;
     for (uint32_t i = 0; i < count; ++i, p += BytesPerRow) *p = colour;
     return;
   }

@@ -130,6 +130,30 @@ TEST_F(ScreenDrawing, BanksAreCoupledThroughOneWindowAndApartThroughTwo) {
   EXPECT_EQ(screen.GetPixel(x, y), 77);
 }
 
+// A view of the window is a plain Surface: its lines store through the
+// window shown for writing, also while the read window shows another bank.
+TEST_F(ScreenDrawing, AViewOfTheWindowWritesThroughTheWriteWindow) {
+  Start("split-windows", 0x101);
+  ASSERT_EQ(screen.ReadWindow, 1);
+  uint32_t in_bank3 = 3 * 65536 + 40;
+  screen.GetPixel(static_cast<int16_t>(in_bank3 % 640), static_cast<int16_t>(in_bank3 / 640));
+  screen.PutPixel(0, 0, 1);
+  ASSERT_EQ(screen.ReadBank, 3);
+  ASSERT_EQ(screen.WriteBank, 0);
+  graphics::Surface view;
+  view.SetView(screen, 0, 0, 64, 16);
+  view.VLine(5, 0, 9, 44);
+  view.Line(10, 2, 20, 12, 45);
+  for (uint32_t y = 0; y < 10; ++y) {
+    EXPECT_EQ(Vram(y * 640 + 5), 44) << y;
+    EXPECT_EQ(Vram(3 * 65536 + y * 640 + 5), 0) << y;
+  }
+  for (uint32_t i = 0; i <= 10; ++i) {
+    EXPECT_EQ(Vram((2 + i) * 640 + 10 + i), 45) << i;
+    EXPECT_EQ(Vram(3 * 65536 + (2 + i) * 640 + 10 + i), 0) << i;
+  }
+}
+
 TEST_F(ScreenDrawing, ClearFillsWholeBanksFromTheLastDown) {
   struct Case {
     uint16_t Mode;
