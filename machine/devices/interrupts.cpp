@@ -106,16 +106,16 @@ void Interrupts::UseManualClock() {
   schedule_.Restart(pit_.Divisor(), manual_now_);
 }
 
-bool Interrupts::ManualClock() const {
-  std::lock_guard lock(mutex_);
-  return manual_;
-}
+bool Interrupts::ManualClock() const { return manual_; }
 
 void Interrupts::Tick(uint64_t count) {
   for (uint64_t i = 0; i < count; ++i) {
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       if (!manual_ || !pit_.Periodic()) return;
+      // While another thread delivers, time waits for it: ticks do not pile up
+      // faster than they are delivered.
+      if (!t_in_interrupt) idle_.wait(lock, [this] { return !delivering_; });
       manual_now_ = schedule_.NextDeadline();
       CollectDue(manual_now_);
     }
@@ -137,6 +137,7 @@ void Interrupts::DeliverPending() {
     t_in_interrupt = false;
     delivering_ = false;
   }
+  idle_.notify_all();
   RaiseCarriedStop();
 }
 

@@ -17,6 +17,7 @@
 // delivered until the next program starts.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -97,7 +98,8 @@ class Interrupts {
 
   Machine& machine_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;  // the interrupt thread's
+  std::condition_variable idle_;  // manual clock: a delivery has ended
   InterruptController pic_;
   IntervalTimer pit_;
   KeyboardController keyboard_;
@@ -111,7 +113,7 @@ class Interrupts {
   };
   TypedKey typed_{};
 
-  bool manual_ = false;
+  std::atomic<bool> manual_{false};
   Clock::time_point manual_now_{};
   bool delivering_ = false;  // one interrupt at a time, whichever thread delivers
   bool halted_ = false;      // a handler stopped the program
