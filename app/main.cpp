@@ -67,8 +67,12 @@ bool Parse(int argc, char** argv, Options& options) {
       continue;
     }
     size_t eq = arg.find('=');
-    if (arg.substr(0, 2) != "--" || eq == std::string_view::npos)
+    if (eq == std::string_view::npos) {
+      for (const char* name : {"--display", "--adapter", "--screenshot", "--mode"})
+        if (arg == name) return Reject(arg, "needs a value, as in --name=VALUE");
       return Reject(arg, "unknown option");
+    }
+    if (arg.substr(0, 2) != "--") return Reject(arg, "unknown option");
     std::string_view name = arg.substr(0, eq), value = arg.substr(eq + 1);
     if (name == "--display") {
       if (!machine::monitor::ParseMonitorKind(value, options.Display))

@@ -52,6 +52,16 @@ void TakeCarriedStop();
 
 inline const Segment& Of(uint16_t selector) { return g_segments[selector >> 2]; }
 
+// A segment as a bulk move sees it (a row, a block; not a single access):
+// like Of, and the point where the main flow takes a stop carried from the
+// interrupt thread. Code that checks a range itself before moving it gets
+// its segment here.
+inline const Segment& OfRange(uint16_t selector) {
+  if (g_stop_carried.load(std::memory_order_relaxed)) [[unlikely]]
+    TakeCarriedStop();
+  return Of(selector);
+}
+
 inline uint8_t Read8(uint16_t selector, uint32_t offset) {
   const Segment& s = Of(selector);
   if (offset >= s.ReadEnd) [[unlikely]]
@@ -92,9 +102,7 @@ inline void Write32(uint16_t sel, uint32_t off, uint32_t v) { Write<uint32_t>(se
 // Host address of `count` bytes that may all be read (a string instruction's
 // source). A count of 0 touches nothing and is not checked.
 inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t count) {
-  if (g_stop_carried.load(std::memory_order_relaxed)) [[unlikely]]
-    TakeCarriedStop();
-  const Segment& s = Of(selector);
+  const Segment& s = OfRange(selector);
   if (count != 0 && uint64_t{offset} + count > s.ReadEnd) [[unlikely]]
     Fault(selector, offset);
   return s.Host + offset;
@@ -102,9 +110,7 @@ inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t cou
 
 // Host address of `count` bytes that may all be written.
 inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count) {
-  if (g_stop_carried.load(std::memory_order_relaxed)) [[unlikely]]
-    TakeCarriedStop();
-  const Segment& s = Of(selector);
+  const Segment& s = OfRange(selector);
   if (count != 0 && uint64_t{offset} + count > s.WriteEnd) [[unlikely]]
     Fault(selector, offset);
   return s.WriteHost + offset;

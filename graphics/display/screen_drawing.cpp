@@ -265,8 +265,8 @@ void ScreenSurface::CopySurface(Surface& source) {
   uint16_t last = std::min(U(source.MaxY), U(MaxY));
   // WriteSpan per row. A row inside the bank already shown, whose bytes both
   // segments hold, is moved here at once; every other row takes WriteSpan itself.
-  const cpu::Segment& from_segment = cpu::Of(source.Selector);
-  const cpu::Segment& to_segment = cpu::Of(Selector);
+  const cpu::Segment& from_segment = cpu::OfRange(source.Selector);
+  const cpu::Segment& to_segment = cpu::OfRange(Selector);
   for (uint32_t i = 0; i <= last; ++i) {
     uint32_t from = source.BaseOffset + source.RowOffset[i];
     uint32_t a = RowOffset[i];

@@ -23,11 +23,11 @@ inline uint32_t RowStart(const Surface& s, uint32_t y) {
 // Bytes from `offset` upward that the selector lets us read (or write): the
 // segment limit as the processor's limit check sees it, 0 past it.
 inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset) {
-  uint32_t end = machine::cpu::Of(selector).ReadEnd;
+  uint32_t end = machine::cpu::OfRange(selector).ReadEnd;
   return offset < end ? end - offset : 0;
 }
 inline uint32_t WritableBytes(uint16_t selector, uint32_t offset) {
-  uint32_t end = machine::cpu::Of(selector).WriteEnd;
+  uint32_t end = machine::cpu::OfRange(selector).WriteEnd;
   return offset < end ? end - offset : 0;
 }
 inline bool CanRead(uint16_t selector, uint32_t offset, uint64_t count) {

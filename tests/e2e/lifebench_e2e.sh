@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# End-to-end runs of the built lifebench executable, one case per call so
+# that ctest runs them side by side.
+# Usage: lifebench_e2e.sh LIFEBENCH CASE
+set -uo pipefail
+bin=$1
+case=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL ($case): $*"
+  exit 1
+}
+
+# The file's bytes exactly, trailing CR LF included, in $text.
+read_exact() {
+  text=$(cat "$1"; echo x)
+  text=${text%x}
+}
+
+# A run's result: digits only, then CR LF.
+expect_count() {
+  read_exact "$1"
+  [[ "$text" =~ ^[0-9]+$'\r\n'$ ]] || fail "$2: not a count and CR LF: $(od -c "$1" | head -3)"
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+case $case in
+  headless)
+    # Ten seconds of wall time, measured from outside.
+    start=$(now_ms)
+    "$bin" --display=none >"$work/out" 2>"$work/err"
+    rc=$?
+    elapsed=$(($(now_ms) - start))
+    [[ $rc == 0 ]] || fail "exit status $rc"
+    expect_count "$work/out" "standard output"
+    [[ ! -s "$work/err" ]] || fail "standard error: $(cat "$work/err")"
+    ((elapsed >= 9900 && elapsed <= 10300)) || fail "lasted $elapsed ms, not 9.9 to 10.3 s"
+    echo "headless: $(tr -d '\r\n' <"$work/out") generations in $elapsed ms"
+    ;;
+
+  modes)
+    # Every row of the mode table, all at once, yielding the processor to the
+    # timed headless run beside them.
+    for mode in 1 2 3 4 5; do
+      nice -n 10 "$bin" --display=none --mode=$mode >"$work/out$mode" 2>"$work/err$mode" &
+      pids[mode]=$!
+    done
+    for mode in 1 2 3 4 5; do
+      wait "${pids[mode]}"
+      rc=$?
+      [[ $rc == 0 ]] || fail "--mode=$mode: exit status $rc: $(cat "$work/err$mode")"
+      expect_count "$work/out$mode" "--mode=$mode"
+      echo "--mode=$mode: $(tr -d '\r\n' <"$work/out$mode") generations"
+    done
+    ;;
+
+  output-error)
+    # Standard output on a full disk: the run-time's I/O stop, its line on
+    # standard error since standard output is what failed.
+    nice -n 10 "$bin" --display=none >/dev/full 2>"$work/err"
+    rc=$?
+    [[ $rc == 101 ]] || fail "exit status $rc, not 101"
+    read_exact "$work/err"
+    [[ "$text" =~ ^Runtime\ error\ 101\ at\ [0-9A-F]{4}:[0-9A-F]{4}\.$'\r\n'$ ]] ||
+      fail "standard error: $(od -c "$work/err" | head -3)"
+    ;;
+
+  no-adapter)
+    "$bin" --adapter=none --display=none >"$work/out" 2>"$work/err"
+    rc=$?
+    [[ $rc == 1 ]] || fail "exit status $rc, not 1"
+    read_exact "$work/out"
+    [[ "$text" == "Can't Init 19."$'\r\n' ]] || fail "standard output: $(od -c "$work/out")"
+    [[ ! -s "$work/err" ]] || fail "standard error: $(cat "$work/err")"
+    ;;
+
+  options)
+    for bad in --bogus --mode=6 --mode=x --mode= --mode --display=tv --adapter=cga extra; do
+      "$bin" "$bad" >"$work/out" 2>"$work/err"
+      rc=$?
+      [[ $rc == 2 ]] || fail "$bad: exit status $rc, not 2"
+      [[ ! -s "$work/out" ]] || fail "$bad: wrote to standard output"
+      [[ $(wc -l <"$work/err") == 1 ]] || fail "$bad: not one line: $(cat "$work/err")"
+      grep -qF -- "$bad" "$work/err" || fail "$bad: the line does not name it: $(cat "$work/err")"
+    done
+    "$bin" --help >"$work/out" 2>&1 || fail "--help: exit status $?"
+    grep -q -- "--mode=N" "$work/out" || fail "--help says nothing of --mode"
+    ;;
+
+  terminal-key)
+    # A key typed into the terminal monitor ends the run early with its count.
+    command -v tmux >/dev/null || fail "tmux is not installed"
+    server="lifebench-e2e-$$"
+    tmux -L "$server" -f /dev/null new-session -d -x 100 -y 40 \
+      "$bin --display=terminal >$work/out 2>$work/err; echo \$? >$work/rc"
+    start=$(now_ms)
+    sleep 2
+    tmux -L "$server" send-keys x
+    for _ in $(seq 150); do [[ -s "$work/rc" ]] && break; sleep 0.1; done
+    elapsed=$(($(now_ms) - start))
+    tmux -L "$server" kill-server 2>/dev/null
+    [[ -s "$work/rc" ]] || fail "the run did not end"
+    [[ "$(cat "$work/rc")" == 0 ]] || fail "exit status $(cat "$work/rc"): $(cat "$work/err")"
+    expect_count "$work/out" "standard output"
+    ((elapsed < 8000)) || fail "the key did not end the run early ($elapsed ms)"
+    echo "terminal-key: $(tr -d '\r\n' <"$work/out") generations, ended after $elapsed ms"
+    ;;
+
+  *)
+    fail "no such case"
+    ;;
+esac
+echo "PASS ($case)"
