@@ -6,6 +6,7 @@
 
 #include "machine/cpu.h"
 #include "machine/machine.h"
+#include "machine/monitor/monitor.h"
 
 namespace machine {
 namespace {
@@ -26,6 +27,7 @@ void GetTimeOfDay(Machine& m, Registers& r) {
 
 void Write(Machine& m, Registers& r) {
   int fd = m.HostHandle(r.BX);
+  if (r.BX == 1 || r.BX == 2) m.Monitor().TextComing();
   const uint8_t* data = cpu::ReadRange(r.DS, r.DX, r.CX);
   if (fd < 0) {
     r.AX = dos_error::kInvalidHandle;
@@ -57,9 +59,7 @@ void DosService(Machine& machine, Registers& r) {
     case 0x35: return GetVector(machine, r);
     case 0x2C: return GetTimeOfDay(machine, r);
     case 0x40: return Write(machine, r);
-    default:
-      r.AX = dos_error::kInvalidFunction;
-      r.SetCarry(true);
+    default: r.AX = dos_error::kInvalidFunction; r.SetCarry(true);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "machine/cpu.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
+#include "machine/monitor/monitor.h"
 
 namespace machine {
 namespace {
@@ -86,6 +87,7 @@ int RuntimeSystem::Run(std::initializer_list<Startup> modules, void (*main_body)
 
 void RuntimeSystem::Report(int number, const void* where) {
   std::string line = ErrorLine(number, where);
+  machine_.Monitor().TextComing();
   bool shown = false;
   if (!output_failed_) {
     try {

@@ -36,6 +36,11 @@ class Monitor {
   virtual void SetKeySink(KeySink sink) { (void)sink; }
   // Frames presented so far.
   virtual uint64_t FramesShown() const { return 0; }
+  // Text is about to go to the host's standard output or error. A monitor
+  // that shares the terminal with them gives it back first, at once, so that
+  // the text does not vanish with the picture; the picture comes back with
+  // the next mode set.
+  virtual void TextComing() {}
 };
 
 // Whether this build has the window monitor.

@@ -159,6 +159,22 @@ class TerminalMonitor : public Monitor {
   }
   uint64_t FramesShown() const override { return frames_; }
 
+  // The picture of the mode now set is not shown again; the terminal is
+  // back before the text is written. The handled signals wait meanwhile, so
+  // that a handler on this thread never waits for this very restore.
+  void TextComing() override {
+    std::lock_guard lock(terminal_mutex_);
+    released_serial_ = adapter_.ModeSerial();
+    if (g_state != kChanged) return;
+    sigset_t handled, previous;
+    sigemptyset(&handled);
+    for (int signal : kSignals) sigaddset(&handled, signal);
+    pthread_sigmask(SIG_BLOCK, &handled, &previous);
+    RestoreTerminal();
+    previous_.clear();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+
  private:
   void Run() {
     // Signals go to the program's own threads, never to one halfway through a frame.
@@ -167,18 +183,21 @@ class TerminalMonitor : public Monitor {
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
     while (!stop_) {
       auto next = std::chrono::steady_clock::now() + kFramePeriod;
-      video::Frame frame = adapter_.Snapshot();
-      g_busy = true;
-      if (g_ending) {
-        // The process is ending by a signal; its handler has the terminal.
-      } else if (frame.Valid()) {
-        if (g_state == kAsFound) Enter();
-        Draw(frame);
-      } else if (g_state == kChanged) {
-        RestoreTerminal();
-        previous_.clear();
+      {
+        std::lock_guard lock(terminal_mutex_);
+        video::Frame frame = adapter_.Snapshot();
+        g_busy = true;
+        if (g_ending) {
+          // The process is ending by a signal; its handler has the terminal.
+        } else if (frame.Valid() && frame.ModeSerial != released_serial_) {
+          if (g_state == kAsFound) Enter();
+          Draw(frame);
+        } else if (g_state == kChanged) {
+          RestoreTerminal();
+          previous_.clear();
+        }
+        g_busy = false;
       }
-      g_busy = false;
       ReadKeys(next);
     }
   }
@@ -352,6 +371,10 @@ class TerminalMonitor : public Monitor {
   std::atomic<uint64_t> frames_{0};
   std::mutex sink_mutex_;
   KeySink sink_;
+  // Held while a frame is taken and drawn, and while TextComing gives the
+  // terminal back.
+  std::mutex terminal_mutex_;
+  uint64_t released_serial_ = ~uint64_t{0};  // the mode whose picture TextComing ended
   std::vector<Release> pending_;
   std::vector<uint64_t> previous_;
   int width_ = 0, height_ = 0;

@@ -40,6 +40,11 @@ DisplayMode VideoAdapter::Mode() const {
   return mode_;
 }
 
+uint64_t VideoAdapter::ModeSerial() const {
+  std::lock_guard lock(mutex_);
+  return mode_serial_;
+}
+
 void VideoAdapter::SetMode(const DisplayMode& mode, bool clear) {
   std::lock_guard lock(mutex_);
   if (mode_.Graphics) last_graphics_ = SnapshotLocked();

@@ -54,6 +54,8 @@ class VideoAdapter {
   VgaPorts& Ports() { return *ports_; }
 
   DisplayMode Mode() const;
+  // Changes with every mode set.
+  uint64_t ModeSerial() const;
   // The current picture; not Valid() in text mode.
   Frame Snapshot() const;
   // The last picture shown before the display went back to text mode, or the
