@@ -52,12 +52,20 @@ void AllocFlat(uint16_t& selector, uint32_t size) {
     selector = 0;
     return;
   }
-  // Widen the first selector over the whole block; its results are not needed.
+  // Widen the first selector over the whole block. A descriptor that cannot
+  // be read or written would leave the selector reaching only the first
+  // 64 KB, which no caller expects: the block is refused instead.
   DescriptorBuffer buffer{};
-  GetDescriptor(selector, buffer);
-  SetDescriptorLimit(buffer, static_cast<int32_t>(size));
-  buffer[6] &= 0xBF;
-  SetDescriptor(selector, buffer);
+  bool widened = GetDescriptor(selector, buffer);
+  if (widened) {
+    SetDescriptorLimit(buffer, static_cast<int32_t>(size));
+    buffer[6] &= 0xBF;
+    widened = SetDescriptor(selector, buffer);
+  }
+  if (!widened) {
+    FreeGlobalBlock(block);
+    selector = 0;
+  }
 }
 
 void FreeFlat(uint16_t& selector) {

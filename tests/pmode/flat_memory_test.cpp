@@ -57,12 +57,14 @@ TEST_P(AllocFlatRefuses, StoresZeroAndLeaksNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, AllocFlatRefuses,
-    ::testing::Values(RefusedBlock{"NoMemory", &machine::Faults::GlobalAlloc, 4096},
-                      RefusedBlock{"NoDescriptors", &machine::Faults::DescriptorAlloc, 200000},
-                      RefusedBlock{"ScatteredTiles", &machine::Faults::ScatteredTiles, 65537},
-                      RefusedBlock{"ScatteredLargeBlock", &machine::Faults::ScatteredTiles,
-                                   1310720},
-                      RefusedBlock{"NonzeroOffset", &machine::Faults::BlockOffset, 4096}),
+    ::testing::Values(
+        RefusedBlock{"NoMemory", &machine::Faults::GlobalAlloc, 4096},
+        RefusedBlock{"NoDescriptors", &machine::Faults::DescriptorAlloc, 200000},
+        RefusedBlock{"ScatteredTiles", &machine::Faults::ScatteredTiles, 65537},
+        RefusedBlock{"ScatteredLargeBlock", &machine::Faults::ScatteredTiles, 1310720},
+        RefusedBlock{"NonzeroOffset", &machine::Faults::BlockOffset, 4096},
+        RefusedBlock{"DescriptorUnreadable", &machine::Faults::DescriptorRead, 200000},
+        RefusedBlock{"DescriptorNotWritten", &machine::Faults::DescriptorWrite, 200000}),
     [](const auto& param_info) { return std::string(param_info.param.Name); });
 
 TEST_F(MachineTest, OnePieceNeedsNoContiguityCheck) {
