@@ -50,7 +50,14 @@ inline Segment g_segments[kSegmentSlots];
 inline std::atomic<bool> g_stop_carried{false};
 void TakeCarriedStop();
 
-inline const Segment& Of(uint16_t selector) { return g_segments[selector >> 2]; }
+// The entry's byte offset is (selector AND FFFCh) x (entry size / 4): a mask
+// and one scaled add, where indexing by selector >> 2 compiles to a shift, a
+// mask and another shift on the path of every access.
+inline const Segment& Of(uint16_t selector) {
+  static_assert(sizeof(Segment) % 4 == 0);
+  const auto* table = reinterpret_cast<const unsigned char*>(g_segments);
+  return *reinterpret_cast<const Segment*>(table + (selector & 0xFFFCu) * (sizeof(Segment) / 4));
+}
 
 // A segment as a bulk move sees it (a row, a block; not a single access):
 // like Of, and the point where the main flow takes a stop carried from the
