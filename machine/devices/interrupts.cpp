@@ -9,8 +9,6 @@ namespace {
 
 constexpr uint8_t kExtendedPrefix = 0xE0;
 constexpr uint8_t kBreakBit = 0x80;
-constexpr uint16_t kCtrlKey = 0x1D;
-constexpr uint16_t kLeftShiftKey = 0x2A;
 
 // True on a thread while it runs an interrupt handler (always on the
 // interrupt thread).
@@ -165,24 +163,6 @@ void Interrupts::KeyUp(uint16_t key) {
   Kick();
 }
 
-void Interrupts::TypeKey(uint16_t key, bool shift, bool ctrl) {
-  {
-    std::lock_guard lock(mutex_);
-    Clock::time_point release = NowLocked() + kTypedKeyHold;
-    if (typed_.Key == key && typed_.Shift == shift && typed_.Ctrl == ctrl) {
-      PushKeyLocked(key, false);  // the terminal repeats a held key
-      typed_.ReleaseAt = release;
-    } else {
-      ReleaseTypedLocked();
-      if (ctrl) PushKeyLocked(kCtrlKey, false);
-      if (shift) PushKeyLocked(kLeftShiftKey, false);
-      PushKeyLocked(key, false);
-      typed_ = {key, shift, ctrl, release};
-    }
-  }
-  Kick();
-}
-
 uint32_t Interrupts::TimerDivisor() const {
   std::lock_guard lock(mutex_);
   return pit_.Divisor();
@@ -237,14 +217,12 @@ void Interrupts::Loop() {
     }
     Clock::time_point wake = Clock::time_point::max();
     if (pit_.Periodic()) wake = schedule_.NextDeadline();
-    if (typed_.Key != 0 && typed_.ReleaseAt < wake) wake = typed_.ReleaseAt;
     wake_.wait_until(lock, wake);
   }
 }
 
 void Interrupts::CollectDue(Clock::time_point now) {
   if (pit_.Periodic()) owed_ticks_ += schedule_.Collect(now);
-  if (typed_.Key != 0 && now >= typed_.ReleaseAt) ReleaseTypedLocked();
 }
 
 int Interrupts::TakeNext() {
@@ -275,14 +253,6 @@ void Interrupts::Deliver(int irq) {
 void Interrupts::PushKeyLocked(uint16_t key, bool up) {
   if ((key >> 8) == kExtendedPrefix) keyboard_.Push(kExtendedPrefix);
   keyboard_.Push(static_cast<uint8_t>((key & 0x7F) | (up ? kBreakBit : 0)));
-}
-
-void Interrupts::ReleaseTypedLocked() {
-  if (typed_.Key == 0) return;
-  PushKeyLocked(typed_.Key, true);
-  if (typed_.Shift) PushKeyLocked(kLeftShiftKey, true);
-  if (typed_.Ctrl) PushKeyLocked(kCtrlKey, true);
-  typed_ = {};
 }
 
 void Interrupts::Kick() {

@@ -38,8 +38,6 @@ class Machine;
 class Interrupts {
  public:
   using Clock = TickSchedule::Clock;
-  // How long a key typed on a terminal stays down: terminals send no key-up.
-  static constexpr std::chrono::milliseconds kTypedKeyHold{120};
 
   explicit Interrupts(Machine& machine);
   ~Interrupts();
@@ -66,9 +64,6 @@ class Interrupts {
   void PushScanCodes(std::initializer_list<uint8_t> bytes);
   void KeyDown(uint16_t key);
   void KeyUp(uint16_t key);
-  // A key typed on a terminal: down now (with Shift or Ctrl around it when
-  // asked), up kTypedKeyHold later, or at once when another key is typed.
-  void TypeKey(uint16_t key, bool shift = false, bool ctrl = false);
 
   // The devices' state, for tests and monitors.
   uint32_t TimerDivisor() const;
@@ -84,14 +79,13 @@ class Interrupts {
 
  private:
   void Loop();
-  // Every tick and key release due by `now` becomes a pending request.
+  // Every tick due by `now` becomes owed.
   void CollectDue(Clock::time_point now);
   // Picks the next interrupt and takes it from its device; -1 when none.
   int TakeNext();
   void Deliver(int irq);
   void PushLocked(uint8_t byte);
   void PushKeyLocked(uint16_t key, bool up);
-  void ReleaseTypedLocked();
   // After a change: the manual clock delivers at once, the thread wakes.
   void Kick();
   Clock::time_point NowLocked() const;
@@ -105,13 +99,6 @@ class Interrupts {
   KeyboardController keyboard_;
   TickSchedule schedule_;
   uint64_t owed_ticks_ = 0;
-
-  struct TypedKey {
-    uint16_t Key = 0;
-    bool Shift = false, Ctrl = false;
-    Clock::time_point ReleaseAt{};
-  };
-  TypedKey typed_{};
 
   std::atomic<bool> manual_{false};
   Clock::time_point manual_now_{};

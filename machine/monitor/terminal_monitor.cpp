@@ -21,9 +21,11 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "machine/devices/key_codes.h"
 #include "machine/monitor/monitors.h"
 #include "machine/video/screenshot.h"
 #include "machine/video/video_adapter.h"
@@ -91,35 +93,6 @@ void OnSignal(int signal) {
   for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
     if (kSignals[i] == signal) sigaction(signal, &g_previous[i], nullptr);
   raise(signal);
-}
-
-// Set-1 make codes of the characters a terminal sends for plain keys.
-uint8_t MakeCodeOf(char c, bool& shifted) {
-  static const char* const rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
-                                     "\\zxcvbnm,./"};
-  static const uint8_t first[] = {0x02, 0x10, 0x1E, 0x2B};
-  static const char* const shifted_rows[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
-                                             "|ZXCVBNM<>?"};
-  shifted = false;
-  switch (c) {
-    case 27: return 0x01;
-    case ' ': return 0x39;
-    case '\r':
-    case '\n': return 0x1C;
-    case '\t': return 0x0F;
-    case 127:
-    case 8: return 0x0E;
-    default: break;
-  }
-  for (int r = 0; r < 4; ++r) {
-    if (const char* at = std::strchr(rows[r], c); at != nullptr && c != '\0')
-      return static_cast<uint8_t>(first[r] + (at - rows[r]));
-    if (const char* at = std::strchr(shifted_rows[r], c); at != nullptr && c != '\0') {
-      shifted = true;
-      return static_cast<uint8_t>(first[r] + (at - shifted_rows[r]));
-    }
-  }
-  return 0;
 }
 
 class TerminalMonitor : public Monitor {
@@ -303,34 +276,21 @@ class TerminalMonitor : public Monitor {
       if (poll(&p, 1, static_cast<int>(wait) + 1) <= 0 || g_state != kChanged) continue;
       char bytes[64];
       ssize_t n = read(tty_, bytes, sizeof bytes);
-      for (ssize_t i = 0; i < n; ++i) Key(bytes, i, n);
+      if (n > 0) Keys(std::string_view(bytes, static_cast<size_t>(n)));
     }
   }
 
-  // One key from the bytes read; escape sequences for the arrows take E0h codes.
-  void Key(const char* bytes, ssize_t& i, ssize_t n) {
-    if (bytes[i] == 27 && i + 2 < n && bytes[i + 1] == '[') {
-      uint8_t code = 0;
-      switch (bytes[i + 2]) {
-        case 'A': code = 0x48; break;
-        case 'B': code = 0x50; break;
-        case 'C': code = 0x4D; break;
-        case 'D': code = 0x4B; break;
-        default: break;
-      }
-      if (code != 0) {
-        i += 2;
-        Press({0xE0, code});
-        return;
-      }
+  // The keys in what the terminal sent: characters and the escape sequences
+  // of the cursor, editing and function keys, each with its Shift or Ctrl.
+  void Keys(std::string_view input) {
+    for (const TypedKey& key : KeysFromTerminal(input)) {
+      std::vector<uint8_t> codes;
+      if (key.Ctrl) codes.push_back(0x1D);
+      if (key.Shift) codes.push_back(0x2A);
+      if ((key.Key >> 8) == 0xE0) codes.push_back(0xE0);
+      codes.push_back(static_cast<uint8_t>(key.Key & 0x7F));
+      Press(std::move(codes));
     }
-    bool shifted = false;
-    uint8_t code = MakeCodeOf(bytes[i], shifted);
-    if (code == 0) return;
-    if (shifted)
-      Press({0x2A, code});
-    else
-      Press({code});
   }
 
   void Press(std::vector<uint8_t> codes) {

@@ -15,63 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "machine/devices/key_codes.h"
 #include "machine/monitor/monitors.h"
 #include "machine/video/screenshot.h"
 #include "machine/video/video_adapter.h"
 
 namespace machine::monitor {
 namespace {
-
-// Set-1 code of a scancode: low byte the code, 0x100 for an E0h prefix; 0 for none.
-uint16_t SetOneCode(SDL_Scancode s) {
-  static const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                      0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                      0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return letters[s - SDL_SCANCODE_A];
-  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0)
-    return static_cast<uint16_t>(0x02 + (s - SDL_SCANCODE_1));
-  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10)
-    return static_cast<uint16_t>(0x3B + (s - SDL_SCANCODE_F1));
-  switch (s) {
-    case SDL_SCANCODE_RETURN: return 0x1C;
-    case SDL_SCANCODE_ESCAPE: return 0x01;
-    case SDL_SCANCODE_BACKSPACE: return 0x0E;
-    case SDL_SCANCODE_TAB: return 0x0F;
-    case SDL_SCANCODE_SPACE: return 0x39;
-    case SDL_SCANCODE_MINUS: return 0x0C;
-    case SDL_SCANCODE_EQUALS: return 0x0D;
-    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
-    case SDL_SCANCODE_BACKSLASH: return 0x2B;
-    case SDL_SCANCODE_SEMICOLON: return 0x27;
-    case SDL_SCANCODE_APOSTROPHE: return 0x28;
-    case SDL_SCANCODE_GRAVE: return 0x29;
-    case SDL_SCANCODE_COMMA: return 0x33;
-    case SDL_SCANCODE_PERIOD: return 0x34;
-    case SDL_SCANCODE_SLASH: return 0x35;
-    case SDL_SCANCODE_CAPSLOCK: return 0x3A;
-    case SDL_SCANCODE_F11: return 0x57;
-    case SDL_SCANCODE_F12: return 0x58;
-    case SDL_SCANCODE_LCTRL: return 0x1D;
-    case SDL_SCANCODE_LSHIFT: return 0x2A;
-    case SDL_SCANCODE_LALT: return 0x38;
-    case SDL_SCANCODE_RSHIFT: return 0x36;
-    case SDL_SCANCODE_RCTRL: return 0x11D;
-    case SDL_SCANCODE_RALT: return 0x138;
-    case SDL_SCANCODE_KP_ENTER: return 0x11C;
-    case SDL_SCANCODE_INSERT: return 0x152;
-    case SDL_SCANCODE_DELETE: return 0x153;
-    case SDL_SCANCODE_HOME: return 0x147;
-    case SDL_SCANCODE_END: return 0x14F;
-    case SDL_SCANCODE_PAGEUP: return 0x149;
-    case SDL_SCANCODE_PAGEDOWN: return 0x151;
-    case SDL_SCANCODE_UP: return 0x148;
-    case SDL_SCANCODE_DOWN: return 0x150;
-    case SDL_SCANCODE_LEFT: return 0x14B;
-    case SDL_SCANCODE_RIGHT: return 0x14D;
-    default: return 0;
-  }
-}
 
 // SIGINT and SIGTERM keep their usual effect (the process ends with the
 // signal's status); SDL would otherwise turn them into a quit event.
@@ -188,13 +138,14 @@ class WindowMonitor : public Monitor {
     return scale;
   }
 
+  // SDL's scancodes are the keyboard's USB usages: the physical key counts.
   void Key(SDL_Scancode scancode, bool released) {
-    uint16_t code = SetOneCode(scancode);
+    uint16_t code = KeyForUsage(static_cast<uint32_t>(scancode));
     if (code == 0) return;
     std::lock_guard lock(sink_mutex_);
     if (!sink_) return;
-    if (code & 0x100) sink_(0xE0);
-    sink_(static_cast<uint8_t>((code & 0xFF) | (released ? 0x80 : 0)));
+    if ((code >> 8) == 0xE0) sink_(0xE0);
+    sink_(static_cast<uint8_t>((code & 0x7F) | (released ? 0x80 : 0)));
   }
 
   video::VideoAdapter& adapter_;

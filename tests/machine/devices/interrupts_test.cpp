@@ -76,20 +76,6 @@ TEST_F(ManualInterrupts, KeyboardBytesArriveInOrderOnePerInterrupt) {
   EXPECT_EQ(g_bytes, (std::vector<uint8_t>{0x1E, 0x9E, 0xE0, 0x1C, 0x1C, 0xE0, 0x9C}));
 }
 
-TEST_F(ManualInterrupts, ATypedKeyIsReleasedALittleLaterOrWhenTheNextComes) {
-  pc.SetVector(0x09, pc.ProgramCode(&ReadByte));
-  pc.SetVector(0x08, pc.ProgramCode(&CountTick));
-  pc.Interrupts().TypeKey(0x1E, /*shift=*/true);
-  EXPECT_EQ(g_bytes, (std::vector<uint8_t>{0x2A, 0x1E}));
-  pc.Interrupts().TypeKey(0x30);  // another key first releases the one held
-  EXPECT_EQ(g_bytes, (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA, 0x30}));
-  ProgramTheTimer(pc, 1193);
-  pc.Interrupts().Tick(100);
-  EXPECT_EQ(g_bytes.size(), 5u) << "still held after 100 ms";
-  pc.Interrupts().Tick(50);
-  EXPECT_EQ(g_bytes.back(), 0xB0) << "released";
-}
-
 TEST_F(ManualInterrupts, TheBiosTickCountsInTheDataAreaAndRaisesTheHook) {
   pc.SetVector(0x1C, pc.ProgramCode(&CountTick));
   g_acknowledge = false;  // the BIOS acknowledges
