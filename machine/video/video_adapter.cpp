@@ -70,7 +70,7 @@ Frame VideoAdapter::SnapshotLocked() const {
   frame.Dac = ports_->Dac();
   if (!mode_.Graphics) return frame;
   frame.Pixels.resize(size_t{mode_.Width} * mode_.Height);
-  const uint8_t* vram = memory_->Host();
+  const uint8_t* vram = memory_->ScanHost();
   for (uint32_t y = 0; y < mode_.Height; ++y)
     std::memcpy(&frame.Pixels[size_t{y} * mode_.Width], vram + size_t{y} * mode_.BytesPerRow,
                 mode_.Width);

@@ -30,12 +30,16 @@ VideoMemory::VideoMemory(uint32_t size, DescriptorTable& descriptors)
   void* p = mmap(nullptr, static_cast<size_t>(total), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
   if (p == MAP_FAILED) HostFailure("mmap");
   host_ = static_cast<uint8_t*>(p);
+  p = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd_, 0);
+  if (p == MAP_FAILED) HostFailure("mmap");
+  scan_ = static_cast<const uint8_t*>(p);
   Publish();
 }
 
 VideoMemory::~VideoMemory() {
   descriptors_.SetAperture(0, 0, nullptr, nullptr);
   munmap(host_, size_t{size_} + kWindowSize);
+  munmap(const_cast<uint8_t*>(scan_), size_);
   close(fd_);
 }
 

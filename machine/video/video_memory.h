@@ -30,8 +30,13 @@ class VideoMemory {
 
   uint32_t Size() const { return size_; }
   int Fd() const { return fd_; }
-  // The whole memory, for the monitors and the screenshot.
+  // The whole memory, as the program's side of the machine reaches it.
   uint8_t* Host() const { return host_; }
+  // The same memory through a read-only mapping of its own, for the monitors:
+  // they scan it while the program draws, with no lock, as a CRT scans the
+  // memory the processor writes (a frame may show a half-drawn picture).
+  // Reads through it are not accesses to the program's objects.
+  const uint8_t* ScanHost() const { return scan_; }
 
   // Shows video memory from byte `offset` on in window A (0) or B (1). An
   // offset whose 64 KB would run past the memory shows scratch space.
@@ -50,6 +55,7 @@ class VideoMemory {
   DescriptorTable& descriptors_;
   int fd_ = -1;
   uint8_t* host_ = nullptr;
+  const uint8_t* scan_ = nullptr;
   uint32_t offset_[2] = {0, 0};
   int read_window_ = 0;
 };
