@@ -1,5 +1,5 @@
-// A program on the machine ended by a signal while its picture is shown, on
-// a terminal of its own: SIGINT, SIGTERM and SIGHUP, once or twice in quick succession (the
+// lifebench ended by a signal in the middle of its run, on a terminal of its
+// own: SIGINT, SIGTERM and SIGHUP, once or twice in quick succession (the
 // second arriving while the first is being handled). Each run must end
 // promptly with the shell's conventional status (128 + the signal), leave the
 // terminal's settings exactly as they were, and leave no mode of the
@@ -51,9 +51,8 @@ const SignalCase kCases[] = {
     {"TerminateThenHangUp", SIGTERM, SIGHUP},
 };
 
-// The program shown: monitor_check holding its picture for eight seconds.
 std::vector<std::string> Command(const std::string& display) {
-  return {MONITOR_CHECK_EXECUTABLE, display, "--hold-ms=8000"};
+  return {LIFEBENCH_EXECUTABLE, display};
 }
 
 // Signals the run twice when asked, the second time straight after the first.

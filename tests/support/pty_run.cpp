@@ -120,6 +120,10 @@ void PtyRun::Drain(std::chrono::milliseconds time) { ReadFor(Clock::now() + time
 
 void PtyRun::Signal(int signal) { kill(pid_, signal); }
 
+void PtyRun::Type(const std::string& text) {
+  if (write(master_, text.data(), text.size()) < 0) throw std::runtime_error("typing failed");
+}
+
 bool PtyRun::WaitForExit(std::chrono::milliseconds limit) {
   auto until = Clock::now() + limit;
   while (!exited_ && Clock::now() < until) ReadFor(std::min(until, Clock::now() + limit), nullptr);

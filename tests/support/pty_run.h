@@ -34,6 +34,8 @@ class PtyRun {
   // Reads output for the given time.
   void Drain(std::chrono::milliseconds time);
   void Signal(int signal);
+  // Types `text` on the terminal.
+  void Type(const std::string& text);
   // Waits for the end, reading output; false when the time is up (the child
   // is then killed).
   bool WaitForExit(std::chrono::milliseconds limit);
