@@ -7,6 +7,7 @@
 // Ten seconds of wall time: the suite "Slow..." is left out of the quick
 // runs and run once by CI.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +34,12 @@ constexpr double kMostTicksBehind = 100;
 class Load {
  public:
   explicit Load(std::chrono::seconds limit) {
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The cores this process may run on, which may be fewer than the machine has.
+    cpu_set_t allowed;
+    unsigned cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                         ? static_cast<unsigned>(CPU_COUNT(&allowed))
+                         : std::thread::hardware_concurrency();
+    cores = std::max(1u, cores);
     auto until = Clock::now() + limit;
     for (unsigned i = 0; i < cores; ++i)
       threads_.emplace_back([this, until] {
