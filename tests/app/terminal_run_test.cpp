@@ -1,12 +1,13 @@
 // lifebench on a terminal of its own, with the terminal monitor, ended by a
-// key as a user ends it: the run ends with status 0, the terminal is as it
-// was, and the count is on the normal screen, after the picture is gone.
-// In a sanitizer build the run is instrumented too: any report it makes
-// shows here.
+// key as a user ends it: the terminal is as it was afterwards, and what the
+// program wrote last (the count, or the run-time error line when standard
+// output fails) is on the normal screen, after the picture is gone. In a
+// sanitizer build the run is instrumented too: any report it makes shows
+// here.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <string>
 
 #include "support/pty_run.h"
@@ -14,27 +15,42 @@
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::MatchesRegex;
 using testing_support::LeftChanged;
 using testing_support::PtyRun;
 using testing_support::SameSettings;
 
-TEST(TerminalRun, AKeyEndsItWithTheCountOnTheNormalScreen) {
-  PtyRun run({LIFEBENCH_EXECUTABLE, "--display=terminal"});
-  ASSERT_TRUE(run.WaitForOutput("\x1b[?1049h", 20s)) << "no picture:\n" << run.Output();
-  run.Drain(300ms);
-  run.Type("q");
-  ASSERT_TRUE(run.WaitForExit(20s)) << "still running after the key";
-  EXPECT_EQ(run.ShellStatus(), 0) << run.Output();
-  std::string difference;
-  EXPECT_TRUE(SameSettings(PtyRun::InitialSettings(), run.Settings(), difference)) << difference;
-  const std::string& out = run.Output();
-  EXPECT_EQ(LeftChanged(out), "");
-  size_t left = out.rfind("\x1b[?1049l");
-  ASSERT_NE(left, std::string::npos);
-  // The terminal turns the program's CR LF into CR CR LF.
-  EXPECT_TRUE(std::regex_match(out.substr(left + 8), std::regex("[1-9][0-9]*\r\r\n")))
-      << "after the picture: " << out.substr(left);
-  EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out.substr(out.find("Sanitizer"));
+struct RunCase {
+  const char* Name;
+  const char* Redirect;  // for standard output, by the shell
+  int Status;
+  const char* Last;  // what follows the picture; the terminal makes CR LF CR CR LF
+};
+
+TEST(TerminalRun, AKeyEndsItWithTheLastLineOnTheNormalScreen) {
+  const RunCase cases[] = {
+      {"Count", "", 0, "[1-9][0-9]*\r\r\n"},
+      {"OutputFull", " >/dev/full", 101, "Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\r\n"},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PtyRun run(
+        {"/bin/sh", "-c",
+         std::string("exec '") + LIFEBENCH_EXECUTABLE + "' --display=terminal" + c.Redirect});
+    ASSERT_TRUE(run.WaitForOutput("\x1b[?1049h", 20s)) << "no picture:\n" << run.Output();
+    run.Drain(300ms);
+    run.Type("q");
+    ASSERT_TRUE(run.WaitForExit(20s)) << "still running after the key";
+    EXPECT_EQ(run.ShellStatus(), c.Status) << run.Output();
+    std::string difference;
+    EXPECT_TRUE(SameSettings(PtyRun::InitialSettings(), run.Settings(), difference)) << difference;
+    const std::string& out = run.Output();
+    EXPECT_EQ(LeftChanged(out), "");
+    size_t left = out.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_THAT(out.substr(left + 8), MatchesRegex(c.Last)) << "after the picture";
+    EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out.substr(out.find("Sanitizer"));
+  }
 }
 
 }  // namespace
