@@ -31,7 +31,8 @@ uint32_t AddressSpace::Free(uint32_t linear) {
   used_.erase(used);
   auto next = free_.emplace(linear, size).first;
   // Merge with the neighbours on both sides.
-  if (auto after = std::next(next); after != free_.end() && next->first + next->second == after->first) {
+  if (auto after = std::next(next);
+      after != free_.end() && next->first + next->second == after->first) {
     next->second += after->second;
     free_.erase(after);
   }

@@ -17,8 +17,8 @@ namespace {
 }  // namespace
 
 LinearMemory::LinearMemory() {
-  void* p = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                 -1, 0);
+  void* p = mmap(nullptr, kSize, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) HostFailure("cannot reserve 4 GiB");
   base_ = static_cast<uint8_t*>(p);
 }

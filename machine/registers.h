@@ -28,7 +28,9 @@ struct Registers {
 
 constexpr uint8_t High(uint16_t r) { return static_cast<uint8_t>(r >> 8); }
 constexpr uint8_t Low(uint16_t r) { return static_cast<uint8_t>(r); }
-constexpr uint16_t Word(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
+constexpr uint16_t Word(uint8_t high, uint8_t low) {
+  return static_cast<uint16_t>(high << 8 | low);
+}
 constexpr uint32_t Dword(uint16_t high, uint16_t low) { return uint32_t{high} << 16 | low; }
 constexpr uint16_t HighWord(uint32_t v) { return static_cast<uint16_t>(v >> 16); }
 constexpr uint16_t LowWord(uint32_t v) { return static_cast<uint16_t>(v); }

@@ -9,7 +9,8 @@ namespace rtl {
 
 template <class T, class... Args>
 T* New(Args&&... args) {
-  void* block = machine::Machine::Current().Runtime().GetMem(sizeof(T), __builtin_return_address(0));
+  void* block =
+      machine::Machine::Current().Runtime().GetMem(sizeof(T), __builtin_return_address(0));
   return ::new (block) T(std::forward<Args>(args)...);
 }
 

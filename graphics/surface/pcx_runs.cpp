@@ -14,8 +14,8 @@ constexpr uint32_t kLongestRun = 0x3F;
 // has room for the worst case (two bytes a source byte), through host
 // pointers: a run's length comes from comparing 8 bytes at once, and each
 // token is stored as two bytes, the second of which the next token
-// overwrites when the first was a literal. It stops while more than 8 bytes past the longest run remain, so
-// a next token always follows; returns how far it got.
+// overwrites when the first was a literal. It stops while more than 8 bytes past the longest run
+// remain, so a next token always follows; returns how far it got.
 uint32_t PackMost(uint16_t selector, uint32_t offset, uint32_t size, flat::ByteWriter& out) {
   constexpr uint32_t kMargin = kLongestRun + 9;
   if constexpr (std::endian::native != std::endian::little) return 0;

@@ -34,8 +34,8 @@ TEST(Random, RandomCellNeedsTwoOnes) {
     life::RandSeed = seed;
     uint8_t cell = life::RandomCell();
     EXPECT_EQ(cell, a & b) << "seed " << seed;
-    EXPECT_EQ(life::RandSeed, a == 1 ? seed * 134775813u * 134775813u + 134775813u + 1u
-                                     : seed * 134775813u + 1u);
+    EXPECT_EQ(life::RandSeed,
+              a == 1 ? seed * 134775813u * 134775813u + 134775813u + 1u : seed * 134775813u + 1u);
     ++checked;
   }
   EXPECT_EQ(checked, 64);
