@@ -14,6 +14,7 @@
 #include "comparison.h"
 #include "graphics/display/graphics_module.h"
 #include "graphics/display/screen_surface.h"
+#include "life_seed.h"
 #include "machine/machine.h"
 #include "machine/runtime.h"
 #include "pmode/pmode_module.h"
@@ -21,16 +22,7 @@
 
 namespace {
 
-constexpr uint16_t kWidth = 320, kHeight = 200;
-constexpr uint32_t kSeed = 20261222;
-
-template <class Board>
-void FillFromSeed(Board& board) {
-  life::RandSeed = kSeed;
-  for (int x = 0; x <= board.MaxX; ++x)
-    for (int y = 0; y <= board.MaxY; ++y)
-      board.PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), life::RandomCell());
-}
+constexpr uint16_t kWidth = kLifeWidth, kHeight = kLifeHeight;
 
 struct ReferenceLoop {
   ReferenceBoard Board[2] = {{kWidth, kHeight}, {kWidth, kHeight}};

@@ -5,22 +5,14 @@
 
 #include "benchmark/life.h"
 #include "benchmark/random_cells.h"
+#include "life_seed.h"
 #include "machine/machine.h"
 #include "reference_board.h"
 #include "side_by_side.h"
 
 namespace {
 
-constexpr uint16_t kWidth = 320, kHeight = 200;
-constexpr uint32_t kSeed = 20261222;
-
-template <class Board>
-void FillFromSeed(Board& board) {
-  life::RandSeed = kSeed;
-  for (int x = 0; x <= board.MaxX; ++x)
-    for (int y = 0; y <= board.MaxY; ++y)
-      board.PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), life::RandomCell());
-}
+constexpr uint16_t kWidth = kLifeWidth, kHeight = kLifeHeight;
 
 void BM_NextGenerationReference(benchmark::State& state) {
   ReferenceBoard board[2] = {{kWidth, kHeight}, {kWidth, kHeight}};

@@ -178,14 +178,7 @@ void ScreenSurface::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
   if (LinearBuffer) return Surface::HLine(x1, x2, y, colour);
   if (x1 > x2) std::swap(x1, x2);
   if (U(y) > U(MaxY)) return;
-  if (x1 < 0) {
-    if (x2 < 0) return;
-    x1 = 0;
-  }
-  if (x2 > MaxX) {
-    if (x1 > MaxX) return;
-    x2 = MaxX;
-  }
+  if (!ClipColumns(x1, x2, MaxX)) return;
   StoreRun(RowOffset[U(y)] + U(x1), nullptr, colour, uint32_t(x2 - x1 + 1), false);
   CoupleWrite();
 }

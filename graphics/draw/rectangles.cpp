@@ -70,14 +70,7 @@ void Surface::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t c
     return;
   }
   if (top > bottom) return;
-  if (x1 < 0) {
-    if (x2 < 0) return;
-    x1 = 0;
-  }
-  if (x2 > MaxX) {
-    if (x1 > MaxX) return;
-    x2 = MaxX;
-  }
+  if (!ClipColumns(x1, x2, MaxX)) return;
   FillRows(*this, top, bottom, static_cast<uint16_t>(x1), static_cast<uint32_t>(x2 - x1 + 1),
            colour);
 }

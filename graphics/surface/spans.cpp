@@ -29,14 +29,7 @@ void Surface::Clear(uint8_t colour) {
 void Surface::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
   if (static_cast<uint16_t>(y) > MaxY) return;
-  if (x1 < 0) {
-    if (x2 < 0) return;
-    x1 = 0;
-  }
-  if (x2 > MaxX) {
-    if (x1 > MaxX) return;
-    x2 = MaxX;
-  }
+  if (!ClipColumns(x1, x2, MaxX)) return;
   uint32_t start = flat::RowStart(*this, static_cast<uint16_t>(y)) + static_cast<uint16_t>(x1);
   flat::FillSpan(Selector, start, static_cast<uint32_t>(x2 - x1 + 1), colour);
 }

@@ -22,6 +22,20 @@ inline constexpr uint16_t OutsideColour = 0;
 
 inline constexpr int kMaxRows = 1200;
 
+// Clips the columns x1 to x2 (x1 <= x2) of a span to 0 .. max_x; false when
+// none of them is left.
+inline bool ClipColumns(int16_t& x1, int16_t& x2, int16_t max_x) {
+  if (x1 < 0) {
+    if (x2 < 0) return false;
+    x1 = 0;
+  }
+  if (x2 > max_x) {
+    if (x1 > max_x) return false;
+    x2 = max_x;
+  }
+  return true;
+}
+
 enum MemoryKinds : uint8_t { kNoMemory = 0, kOwnedMemory = 1, kBorrowedMemory = 2 };
 
 class Surface {
