@@ -266,12 +266,16 @@ class TerminalMonitor : public Monitor {
     ++frames_;
   }
 
+  // Takes the keys typed until `until`. What is waiting is taken even when a
+  // slow frame has already used the time up, so keys are never starved.
   void ReadKeys(std::chrono::steady_clock::time_point until) {
-    for (;;) {
+    for (bool first = true;; first = false) {
       auto now = std::chrono::steady_clock::now();
       ReleaseDue(now);
-      if (now >= until || stop_) return;
-      auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+      if ((now >= until && !first) || stop_) return;
+      auto wait = now >= until
+                      ? -1
+                      : std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
       pollfd p{tty_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(wait) + 1) <= 0 || g_state != kChanged) continue;
       char bytes[64];
@@ -293,15 +297,33 @@ class TerminalMonitor : public Monitor {
     }
   }
 
+  // Terminals send no key-up: a key goes down now and up a little later. The
+  // same key again while it is down is the terminal repeating a held key; the
+  // keyboard then repeats its make code and the key stays down until the
+  // repeats stop, so a held key reads as held however long a pass takes.
   void Press(std::vector<uint8_t> codes) {
+    auto release = std::chrono::steady_clock::now() + kReleaseDelay;
+    for (Release& held : pending_) {
+      if (held.Codes != codes) continue;
+      std::vector<uint8_t> repeat(
+          codes.end() - ((codes.size() > 1 && codes[codes.size() - 2] == 0xE0) ? 2 : 1),
+          codes.end());
+      Send(repeat);
+      held.When = release;
+      return;
+    }
     Send(codes);
-    pending_.push_back({std::chrono::steady_clock::now() + kReleaseDelay, std::move(codes)});
+    pending_.push_back({release, std::move(codes)});
   }
 
   void ReleaseDue(std::chrono::steady_clock::time_point now) {
-    while (!pending_.empty() && pending_.front().When <= now) {
-      std::vector<uint8_t> codes = std::move(pending_.front().Codes);
-      pending_.erase(pending_.begin());
+    for (size_t i = 0; i < pending_.size();) {
+      if (pending_[i].When > now) {
+        ++i;
+        continue;
+      }
+      std::vector<uint8_t> codes = std::move(pending_[i].Codes);
+      pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
       // Break codes in reverse: the key, then its modifier.
       std::vector<uint8_t> breaks;
       for (size_t k = codes.size(); k-- > 0;) {

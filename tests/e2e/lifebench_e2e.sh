@@ -92,21 +92,36 @@ case $case in
 
   terminal-key)
     # A key typed into the terminal monitor ends the run early with its count.
+    # The key is held (the terminal repeats it) from the moment the picture
+    # shows until the run ends: keys typed before the program takes the
+    # keyboard over wait in the BIOS's buffer, and without a key the run would
+    # last ten seconds more.
     command -v tmux >/dev/null || fail "tmux is not installed"
     server="lifebench-e2e-$$"
+    trap 'tmux -L "$server" kill-server 2>/dev/null; rm -rf "$work"' EXIT
     tmux -L "$server" -f /dev/null new-session -d -x 100 -y 40 \
       "$bin --display=terminal >$work/out 2>$work/err; echo \$? >$work/rc"
-    start=$(now_ms)
-    sleep 2
-    tmux -L "$server" send-keys x
-    for _ in $(seq 150); do [[ -s "$work/rc" ]] && break; sleep 0.1; done
-    elapsed=$(($(now_ms) - start))
-    tmux -L "$server" kill-server 2>/dev/null
+    picture=no
+    for _ in $(seq 200); do
+      [[ -s "$work/rc" ]] && break
+      if tmux -L "$server" capture-pane -p 2>/dev/null | grep -q $'\u2584'; then
+        picture=yes
+        break
+      fi
+      sleep 0.1
+    done
+    [[ $picture == yes ]] || fail "the terminal never showed the picture: $(cat "$work/err" 2>/dev/null)"
+    shown=$(now_ms)
+    while [[ ! -s "$work/rc" ]] && (($(now_ms) - shown < 9500)); do
+      tmux -L "$server" send-keys x
+      sleep 0.05
+    done
+    elapsed=$(($(now_ms) - shown))
     [[ -s "$work/rc" ]] || fail "the run did not end"
     [[ "$(cat "$work/rc")" == 0 ]] || fail "exit status $(cat "$work/rc"): $(cat "$work/err")"
     expect_count "$work/out" "standard output"
-    ((elapsed < 8000)) || fail "the key did not end the run early ($elapsed ms)"
-    echo "terminal-key: $(tr -d '\r\n' <"$work/out") generations, ended after $elapsed ms"
+    ((elapsed < 8000)) || fail "the key did not end the run early ($elapsed ms after the picture)"
+    echo "terminal-key: $(tr -d '\r\n' <"$work/out") generations, ended $elapsed ms after the picture"
     ;;
 
   *)
