@@ -26,14 +26,14 @@ constexpr int32_t kTimedTicks = 10000;
 
 }  // namespace
 
-void SelectMode(uint8_t number, ModeRecord& spec) {
+void SelectMode(uint8_t number, ModeRecord& record) {
   switch (number) {
-    case 1: spec = {640, 400, 0x100}; break;
-    case 2: spec = {640, 480, 0x101}; break;
-    case 3: spec = {800, 600, 0x103}; break;
-    case 4: spec = {1024, 768, 0x105}; break;
-    case 5: spec = {1280, 1024, 0x107}; break;
-    default: spec = {320, 200, 0x13}; break;
+    case 1: record = {640, 400, 0x100}; break;
+    case 2: record = {640, 480, 0x101}; break;
+    case 3: record = {800, 600, 0x103}; break;
+    case 4: record = {1024, 768, 0x105}; break;
+    case 5: record = {1280, 1024, 0x107}; break;
+    default: record = {320, 200, 0x13}; break;
   }
 }
 

@@ -29,9 +29,9 @@ extern ModeRecord ModeSpec;
 // unless whoever builds the machine picks another row to time.
 extern uint8_t ModeNumber;
 
-// Fills `spec` from the mode table; numbers other than 1 to 5 give 320 x 200
+// Fills `record` from the mode table; numbers other than 1 to 5 give 320 x 200
 // in mode 13h.
-void SelectMode(uint8_t number, ModeRecord& spec);
+void SelectMode(uint8_t number, ModeRecord& record);
 void Swap(uint16_t& a, uint16_t& b);
 
 // The program's modules, in start-up order: protected-mode services,

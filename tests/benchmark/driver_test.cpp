@@ -76,17 +76,17 @@ DriverRun RunDriver(MachineConfig config, const Beside& beside = FastTicks,
 TEST(Driver, SelectModeFollowsTheTable) {
   struct Case {
     uint8_t Number;
-    driver::ModeRecord Spec;
+    driver::ModeRecord Expected;
   };
   const Case cases[] = {{0, {320, 200, 0x13}},  {1, {640, 400, 0x100}},  {2, {640, 480, 0x101}},
                         {3, {800, 600, 0x103}}, {4, {1024, 768, 0x105}}, {5, {1280, 1024, 0x107}},
                         {6, {320, 200, 0x13}},  {255, {320, 200, 0x13}}};
   for (const Case& c : cases) {
-    driver::ModeRecord spec{};
-    driver::SelectMode(c.Number, spec);
-    EXPECT_EQ(spec.Width, c.Spec.Width) << int{c.Number};
-    EXPECT_EQ(spec.Height, c.Spec.Height) << int{c.Number};
-    EXPECT_EQ(spec.Mode, c.Spec.Mode) << int{c.Number};
+    driver::ModeRecord record{};
+    driver::SelectMode(c.Number, record);
+    EXPECT_EQ(record.Width, c.Expected.Width) << int{c.Number};
+    EXPECT_EQ(record.Height, c.Expected.Height) << int{c.Number};
+    EXPECT_EQ(record.Mode, c.Expected.Mode) << int{c.Number};
   }
   uint16_t a = 0, b = 1;
   driver::Swap(a, b);
@@ -126,12 +126,12 @@ TEST(Driver, EveryRowOfTheModeTableRunsAtItsSize) {
     driver::ModeNumber = row;
     DriverRun run = RunDriver(MachineConfig{});
     driver::ModeNumber = 0;
-    driver::ModeRecord spec{};
-    driver::SelectMode(row, spec);
+    driver::ModeRecord record{};
+    driver::SelectMode(row, record);
     EXPECT_EQ(run.Status, 0) << int{row};
     EXPECT_THAT(run.Stdout, MatchesRegex("[1-9][0-9]*\r\n")) << int{row};
-    EXPECT_EQ(driver::ModeSpec.Mode, spec.Mode);
-    EXPECT_EQ(driver::ModeSpec.Width, spec.Width);
+    EXPECT_EQ(driver::ModeSpec.Mode, record.Mode);
+    EXPECT_EQ(driver::ModeSpec.Width, record.Width);
   }
 }
 
