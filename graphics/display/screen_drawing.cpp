@@ -178,7 +178,7 @@ void ScreenSurface::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
   if (LinearBuffer) return Surface::HLine(x1, x2, y, colour);
   if (x1 > x2) std::swap(x1, x2);
   if (U(y) > U(MaxY)) return;
-  if (!ClipColumns(x1, x2, MaxX)) return;
+  if (!ClipSpan(x1, x2, MaxX)) return;
   StoreRun(RowOffset[U(y)] + U(x1), nullptr, colour, uint32_t(x2 - x1 + 1), false);
   CoupleWrite();
 }
@@ -187,14 +187,7 @@ void ScreenSurface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {
   if (LinearBuffer) return Surface::VLine(x, y1, y2, colour);
   if (y1 > y2) std::swap(y1, y2);
   if (U(x) > U(MaxX)) return;
-  if (y1 < 0) {
-    if (y2 < 0) return;
-    y1 = 0;
-  }
-  if (y2 > MaxY) {
-    if (y1 > MaxY) return;
-    y2 = MaxY;
-  }
+  if (!ClipSpan(y1, y2, MaxY)) return;
   uint32_t a = RowOffset[U(y1)] + U(x);
   for (int n = y2 - y1 + 1; n > 0; --n) {
     cpu::Write8(Selector, SelectWrite(a), colour);

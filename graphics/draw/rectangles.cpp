@@ -70,7 +70,7 @@ void Surface::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t c
     return;
   }
   if (top > bottom) return;
-  if (!ClipColumns(x1, x2, MaxX)) return;
+  if (!ClipSpan(x1, x2, MaxX)) return;
   FillRows(*this, top, bottom, static_cast<uint16_t>(x1), static_cast<uint32_t>(x2 - x1 + 1),
            colour);
 }

@@ -29,7 +29,7 @@ void Surface::Clear(uint8_t colour) {
 void Surface::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
   if (static_cast<uint16_t>(y) > MaxY) return;
-  if (!ClipColumns(x1, x2, MaxX)) return;
+  if (!ClipSpan(x1, x2, MaxX)) return;
   uint32_t start = flat::RowStart(*this, static_cast<uint16_t>(y)) + static_cast<uint16_t>(x1);
   flat::FillSpan(Selector, start, static_cast<uint32_t>(x2 - x1 + 1), colour);
 }
@@ -37,14 +37,7 @@ void Surface::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
 void Surface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {
   if (y1 > y2) std::swap(y1, y2);
   if (static_cast<uint16_t>(x) > MaxX) return;
-  if (y1 < 0) {
-    if (y2 < 0) return;
-    y1 = 0;
-  }
-  if (y2 > MaxY) {
-    if (y1 > MaxY) return;
-    y2 = MaxY;
-  }
+  if (!ClipSpan(y1, y2, MaxY)) return;
   uint32_t offset = flat::RowStart(*this, static_cast<uint16_t>(y1)) + static_cast<uint16_t>(x);
   auto count = static_cast<uint32_t>(y2 - y1 + 1);
   flat::PixelWriter pixels(Selector);

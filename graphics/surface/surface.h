@@ -22,16 +22,16 @@ inline constexpr uint16_t OutsideColour = 0;
 
 inline constexpr int kMaxRows = 1200;
 
-// Clips the columns x1 to x2 (x1 <= x2) of a span to 0 .. max_x; false when
-// none of them is left.
-inline bool ClipColumns(int16_t& x1, int16_t& x2, int16_t max_x) {
-  if (x1 < 0) {
-    if (x2 < 0) return false;
-    x1 = 0;
+// Clips the columns (or rows) first to last, first <= last, of a span to
+// 0 .. max; false when none of them is left.
+inline bool ClipSpan(int16_t& first, int16_t& last, int16_t max) {
+  if (first < 0) {
+    if (last < 0) return false;
+    first = 0;
   }
-  if (x2 > max_x) {
-    if (x1 > max_x) return false;
-    x2 = max_x;
+  if (last > max) {
+    if (first > max) return false;
+    last = max;
   }
   return true;
 }
