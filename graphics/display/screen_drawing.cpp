@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/display/screen_surface.h"
+#include "graphics/surface/row_moves.h"
 #include "machine/cpu.h"
 #include "machine/machine.h"
 
@@ -249,21 +250,23 @@ void ScreenSurface::CopySurface(Surface& source) {
   uint16_t width =
       std::min(static_cast<uint16_t>(source.MaxX + 1), static_cast<uint16_t>(MaxX + 1));
   uint16_t last = std::min(U(source.MaxY), U(MaxY));
-  // WriteSpan per row. A row inside the bank already shown, whose bytes both
-  // segments hold, is moved here at once; every other row takes WriteSpan itself.
-  const cpu::Segment& from_segment = cpu::OfRange(source.Selector);
-  const cpu::Segment& to_segment = cpu::OfRange(Selector);
-  for (uint32_t i = 0; i <= last; ++i) {
-    uint32_t from = source.BaseOffset + source.RowOffset[i];
-    uint32_t a = RowOffset[i];
-    uint32_t off = a & 0xFFFF;
-    if ((a >> 16) == WriteBank && off + width < kWindowBytes &&
-        off + width <= to_segment.WriteEnd && uint64_t{from} + width <= from_segment.ReadEnd)
-        [[likely]] {
-      std::memcpy(to_segment.WriteHost + off, from_segment.Host + from, width);
-      continue;
-    }
-    WriteSpan({from, source.Selector}, 0, static_cast<int16_t>(i), width);
+  // WriteSpan per row. Runs of rows inside the bank already shown, which end
+  // before the window's end and lie inside both segments, are moved here at
+  // once; every other row takes WriteSpan itself.
+  uint32_t rows = uint32_t{last} + 1;
+  for (uint32_t i = 0; i < rows;) {
+    const cpu::Segment& from = cpu::OfRange(source.Selector);
+    const cpu::Segment& to = cpu::OfRange(Selector);
+    // Row offsets less the bank's start: rows of other banks wrap past the end.
+    i += flat::MoveRowsWhileInside(
+        {from.Host, from.ReadEnd, &source.RowOffset[i], source.BaseOffset},
+        {to.WriteHost, std::min<uint32_t>(to.WriteEnd, kWindowBytes - 1), &RowOffset[i],
+         0u - (uint32_t{WriteBank} << 16)},
+        rows - i, width);
+    if (i == rows) break;
+    WriteSpan({source.BaseOffset + source.RowOffset[i], source.Selector}, 0,
+              static_cast<int16_t>(i), width);
+    ++i;
   }
   CoupleWrite();
 }

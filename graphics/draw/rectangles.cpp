@@ -5,19 +5,10 @@
 
 #include "graphics/surface/flat_access.h"
 #include "graphics/surface/surface.h"
+#include "graphics/surface/wide_units.h"
 
 namespace graphics {
 namespace {
-
-// ThreadSanitizer's run-time is not up yet when the loader calls a clone's
-// resolver, so a build under it takes the plain version.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-#define LIFEBENCH_WIDE_STORES [[gnu::target_clones("avx2", "default")]]
-#else
-#define LIFEBENCH_WIDE_STORES
-#endif
-
-typedef uint8_t Unit32 __attribute__((vector_size(32)));
 
 // Rows top to bottom of a rectangle already clipped to the surface, each
 // reached and checked as HLine reaches and checks it. Rows of 64 to 512 bytes
@@ -25,14 +16,14 @@ typedef uint8_t Unit32 __attribute__((vector_size(32)));
 // them, two otherwise): an unaligned unit at each end and aligned ones
 // between, which beats a call of memset per row; shorter and longer rows go
 // as HLine's do.
-LIFEBENCH_WIDE_STORES void FillRows(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
-                                    uint8_t colour) {
+LIFEBENCH_WIDE_UNITS void FillRows(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
+                                   uint8_t colour) {
   if (count < 64 || count > 512) {
     for (int y = top; y <= bottom; ++y)
       flat::FillSpan(s.Selector, flat::RowStart(s, static_cast<uint32_t>(y)) + x, count, colour);
     return;
   }
-  Unit32 unit;
+  flat::Unit32 unit;
   for (int i = 0; i < 32; ++i) unit[i] = colour;
   for (int y = top; y <= bottom; ++y) {
     uint8_t* p = machine::cpu::WriteRange(s.Selector,
@@ -40,7 +31,7 @@ LIFEBENCH_WIDE_STORES void FillRows(Surface& s, int top, int bottom, uint16_t x,
     uint8_t* last = p + count - 32;
     std::memcpy(p, &unit, 32);
     auto* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t{31});
-    for (; q < last; q += 32) *reinterpret_cast<Unit32*>(q) = unit;
+    for (; q < last; q += 32) *reinterpret_cast<flat::Unit32*>(q) = unit;
     std::memcpy(last, &unit, 32);
   }
 }

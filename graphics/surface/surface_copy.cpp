@@ -12,6 +12,7 @@
 
 #include "graphics/display/screen_surface.h"
 #include "graphics/surface/flat_access.h"
+#include "graphics/surface/row_moves.h"
 #include "graphics/surface/surface.h"
 
 namespace graphics {
@@ -25,49 +26,34 @@ ScreenSurface* BehindWindow(Surface& source) {
 // True when `count` rows from `first` follow one another with no gap, each
 // `width` bytes long. (No early exit: the loop compiles to vector compares.)
 bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_t width) {
-  if (s.BytesPerRow != width || first + count > kMaxRows) return false;
+  if (first + count > kMaxRows) return false;
   uint32_t start = s.RowOffset[first], gaps = 0;
   for (uint32_t i = 1; i < count; ++i) gaps |= s.RowOffset[first + i] - (start + i * width);
   return gaps == 0;
 }
 
-// ThreadSanitizer's run-time is not up yet when the loader calls a clone's
-// resolver, so a build under it takes the plain version.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-#define LIFEBENCH_WIDE_MOVES [[gnu::target_clones("avx2", "default")]]
-#else
-#define LIFEBENCH_WIDE_MOVES
-#endif
-
-typedef uint8_t Unit32 __attribute__((vector_size(32)));
-
-// One CopyFlat per row of 64 bytes or more. A row whose source and target do
-// not overlap moves here in 32-byte units (one load and store each where the
-// processor has them): an unaligned unit at each end, aligned target units
-// between. Rows of a few hundred bytes go faster so than through a call of
-// memcpy each.
-LIFEBENCH_WIDE_MOVES void CopyWideRows(Surface& source, uint16_t source_x, uint32_t first,
-                                       Surface& target, uint16_t target_x, uint16_t target_first,
-                                       uint32_t count, uint16_t width) {
-  for (uint32_t i = 0; i < count; ++i) {
+// Rows of 64 bytes or more. Runs of rows that lie inside both segments and
+// do not overlap move in wide units with the limits read once; a row outside
+// them, or overlapping, takes CopyFlat's own checks and moves.
+void CopyWideRows(Surface& source, uint16_t source_x, uint32_t first, Surface& target,
+                  uint16_t target_x, uint16_t target_first, uint32_t count, uint16_t width) {
+  for (uint32_t i = 0; i < count;) {
+    // Row indices from 1200 up have no row table entry; RowStart faults on them.
+    uint32_t last_row = std::max(first + i, uint32_t{target_first} + i);
+    if (last_row < kMaxRows) {
+      const machine::cpu::Segment& from = machine::cpu::OfRange(source.Selector);
+      const machine::cpu::Segment& to = machine::cpu::OfRange(target.Selector);
+      i += flat::MoveRowsWhileInside(
+          {from.Host, from.ReadEnd, &source.RowOffset[first + i], source.BaseOffset + source_x},
+          {to.WriteHost, to.WriteEnd, &target.RowOffset[target_first + i],
+           target.BaseOffset + target_x},
+          std::min(count - i, kMaxRows - last_row), width);
+      if (i == count) return;
+    }
     uint32_t from = flat::RowStart(source, first + i) + source_x;
     uint32_t to = flat::RowStart(target, static_cast<uint16_t>(target_first + i)) + target_x;
-    const uint8_t* f = machine::cpu::ReadRange(source.Selector, from, width);
-    uint8_t* t = machine::cpu::WriteRange(target.Selector, to, width);
-    if (flat::Disjoint(f, t, width)) {
-      Unit32 head, tail, unit;
-      std::memcpy(&head, f, 32);
-      std::memcpy(&tail, f + width - 32, 32);
-      auto skip = static_cast<uint32_t>(32 - (reinterpret_cast<uintptr_t>(t) & 31));
-      for (uint32_t k = skip; k + 32 < width; k += 32) {
-        std::memcpy(&unit, f + k, 32);
-        *reinterpret_cast<Unit32*>(t + k) = unit;
-      }
-      std::memcpy(t, &head, 32);
-      std::memcpy(t + width - 32, &tail, 32);
-      continue;
-    }
     flat::CopySpan(source.Selector, from, target.Selector, to, width);
+    ++i;
   }
 }
 
@@ -78,7 +64,10 @@ LIFEBENCH_WIDE_MOVES void CopyWideRows(Surface& source, uint16_t source_x, uint3
 void CopyRows(Surface& source, uint16_t source_x, uint32_t first, Surface& target,
               uint16_t target_x, uint16_t target_first, uint32_t count, uint16_t width) {
   if (width == 0 || count == 0) return;
-  if (BackToBack(source, first, count, width) && BackToBack(target, target_first, count, width)) {
+  // The pitches tell at once when either side has gaps; only then are the
+  // row tables scanned.
+  if (source.BytesPerRow == width && target.BytesPerRow == width &&
+      BackToBack(source, first, count, width) && BackToBack(target, target_first, count, width)) {
     uint32_t from = flat::RowStart(source, first) + source_x;
     uint32_t to = flat::RowStart(target, target_first) + target_x;
     uint64_t total = uint64_t{count} * width;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "graphics/display/screen_surface.h"
@@ -198,6 +199,29 @@ TEST_F(ScreenDrawing, CopySurfaceWritesTheOverlapAtTheTopLeft) {
       EXPECT_EQ(Vram(200 * 640), 0);
       EXPECT_EQ(log.Calls().size(), 1u) << "bank 1 once, after the first copy's start in bank 0";
     }
+    screen.Done();
+  }
+}
+
+// A board whose rows run on past its block: the copy onto the screen faults
+// at the first row that leaves it, in the window's first bank and beyond it,
+// with the rows before it on the screen and nothing of that row.
+TEST_F(ScreenDrawing, CopySurfaceFaultsAtTheFirstSourceRowOutsideItsSegment) {
+  for (auto [profile, mode, height] :
+       {std::tuple{"vbe2", 0x13, 10}, std::tuple{"vbe1.2", 0x101, 10},
+        std::tuple{"vbe1.2", 0x101, 120}}) {
+    SCOPED_TRACE(::testing::Message() << profile << " " << mode << " " << height);
+    Start(profile, static_cast<uint16_t>(mode));
+    graphics::Surface& board = PatternBoard(320, static_cast<uint16_t>(height));
+    board.MaxY = 199;
+    uint32_t rows_inside = machine::cpu::Of(board.Selector).ReadEnd / 320;
+    ASSERT_LT(rows_inside, 200u);
+    EXPECT_THROW(screen.CopySurface(board), machine::ProtectionFault);
+    uint32_t pitch = screen.BytesPerRow;
+    for (uint32_t y = 0; y <= rows_inside; ++y)
+      for (uint32_t x = 0; x < 320; ++x)
+        ASSERT_EQ(Vram(y * pitch + x), y < rows_inside ? static_cast<uint8_t>(x * 7 + y * 13) : 0)
+            << x << "," << y;
     screen.Done();
   }
 }

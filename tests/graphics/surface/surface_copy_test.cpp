@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -106,6 +107,40 @@ TEST_F(SurfaceTest, CopyRectMovesRowsOfEveryWidth) {
       ASSERT_EQ(row.GetPixel(static_cast<int16_t>(x), 0), expected[x]) << "moved left, " << x;
   }
   ExpectGuardsIntact();
+}
+
+// A surface whose rows run on past its block (its MaxY raised by hand): the
+// copy faults at the first row that leaves the segment, on either side, with
+// every row before it copied and nothing of that row or after it.
+TEST_F(SurfaceTest, CopiesThatLeaveTheSegmentFaultAtTheFirstRowOutside) {
+  struct Case {
+    const char* Name;
+    uint16_t Width;
+    bool SourceShort;
+  };
+  for (const Case& c :
+       {Case{"WideRowsShortSource", 100, true}, Case{"WideRowsShortTarget", 100, false},
+        Case{"NarrowRowsShortSource", 20, true}, Case{"NarrowRowsShortTarget", 20, false}}) {
+    SCOPED_TRACE(c.Name);
+    graphics::Surface& source = Board(c.Width, c.SourceShort ? 10 : 300);
+    graphics::Surface& target = Board(c.Width, c.SourceShort ? 300 : 10);
+    Pattern(source);
+    uint32_t target_end = machine::cpu::Of(target.Selector).WriteEnd;
+    pmode::FillFlat(target.Selector, 0, target_end, 0xEE);
+    graphics::Surface& short_one = c.SourceShort ? source : target;
+    short_one.MaxY = 299;
+    uint32_t rows_inside = machine::cpu::Of(short_one.Selector).ReadEnd / c.Width;
+    ASSERT_LT(rows_inside, 300u);
+
+    EXPECT_THROW(target.CopySurface(source), machine::ProtectionFault);
+    uint32_t checked = std::min(target_end, (rows_inside + 2) * c.Width);
+    const uint8_t* bytes = machine::cpu::ReadRange(target.Selector, 0, checked);
+    for (uint32_t a = 0; a < checked; ++a) {
+      int x = static_cast<int>(a % c.Width), y = static_cast<int>(a / c.Width);
+      ASSERT_EQ(bytes[a], static_cast<uint32_t>(y) < rows_inside ? PatternAt(x, y) : 0xEE)
+          << x << "," << y;
+    }
+  }
 }
 
 TEST_F(SurfaceTest, CopiesFromASurfaceWithNoMemoryChangeNothing) {

@@ -1,0 +1,27 @@
+// Row copies between two segments whose limits are read once for a whole
+// run of rows, for the copies of whole surfaces and rectangles.
+#pragma once
+
+#include <cstdint>
+
+namespace graphics::flat {
+
+// One side of a run of rows: row i lies at offset Rows[i] + Add (modulo
+// 2^32) of a segment whose bytes start at Host and end before End.
+template <class Byte>
+struct RowSide {
+  Byte* Host;
+  uint64_t End;
+  const uint32_t* Rows;
+  uint32_t Add;
+};
+
+// Copies rows 0, 1, ... of `width` bytes from `source` to `target` as long
+// as a row lies inside both ends and its two ranges do not overlap; returns
+// how many it copied, at most `count`. The row it stopped at is left to the
+// caller's own checked path, which faults there or moves overlapping bytes
+// as a block move does.
+uint32_t MoveRowsWhileInside(const RowSide<const uint8_t>& source, const RowSide<uint8_t>& target,
+                             uint32_t count, uint16_t width);
+
+}  // namespace graphics::flat

@@ -1,0 +1,20 @@
+// 32-byte units for the row loops that move or fill more than memcpy and
+// memset per row would: one load or store each where the processor has
+// them (the AVX2 clone), two otherwise.
+#pragma once
+
+#include <cstdint>
+
+// ThreadSanitizer's run-time is not up yet when the loader calls a clone's
+// resolver, so a build under it takes the plain version.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+#define LIFEBENCH_WIDE_UNITS [[gnu::target_clones("avx2", "default")]]
+#else
+#define LIFEBENCH_WIDE_UNITS
+#endif
+
+namespace graphics::flat {
+
+typedef uint8_t Unit32 __attribute__((vector_size(32)));
+
+}  // namespace graphics::flat
