@@ -27,7 +27,16 @@ struct DecodedDescriptor {
   bool IsData() const { return (Access & 0x18) == 0x10; }
 };
 
-DecodedDescriptor Decode(const DescriptorBytes& d);
+// Inline: built in a caller's registers, the record is never stored
+// bytewise and reloaded whole, which stalls the load on every far call.
+inline DecodedDescriptor Decode(const DescriptorBytes& d) {
+  DecodedDescriptor r;
+  r.Base = uint32_t{d[2]} | uint32_t{d[3]} << 8 | uint32_t{d[4]} << 16 | uint32_t{d[7]} << 24;
+  r.Limit = uint32_t{d[0]} | uint32_t{d[1]} << 8 | uint32_t{d[6] & 0x0Fu} << 16;
+  if (d[6] & 0x80) r.Limit = r.Limit << 12 | 0xFFF;
+  r.Access = d[5];
+  return r;
+}
 // A present data (or code) segment of privilege 3 with byte granularity.
 DescriptorBytes Encode(uint32_t base, uint32_t byte_limit, uint8_t access);
 
