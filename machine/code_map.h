@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "machine/registers.h"
 
@@ -15,27 +16,25 @@ namespace machine {
 
 using Routine = std::function<void(Registers&)>;
 
+// A routine once placed lives as long as the map, even after another one
+// replaces it, so a caller runs what it found without holding anything.
+// Each thread remembers the last routines it found until the next change to
+// any map, so a far call repeated takes no lock.
 class CodeMap {
  public:
-  void Place(uint32_t linear, Routine routine) {
-    auto placed = std::make_shared<const Routine>(std::move(routine));
-    std::lock_guard lock(mutex_);
-    routines_[linear] = std::move(placed);
-  }
-  void Remove(uint32_t linear) {
-    std::lock_guard lock(mutex_);
-    routines_.erase(linear);
-  }
-  // The routine stays alive while the caller runs it, even if it is replaced.
-  std::shared_ptr<const Routine> Find(uint32_t linear) const {
-    std::lock_guard lock(mutex_);
-    auto it = routines_.find(linear);
-    return it == routines_.end() ? nullptr : it->second;
-  }
+  CodeMap();
+  ~CodeMap();
+  CodeMap(const CodeMap&) = delete;
+  CodeMap& operator=(const CodeMap&) = delete;
+
+  void Place(uint32_t linear, Routine routine);
+  // Null when nothing is placed there.
+  const Routine* Find(uint32_t linear) const;
 
  private:
   mutable std::mutex mutex_;
-  std::map<uint32_t, std::shared_ptr<const Routine>> routines_;
+  std::map<uint32_t, const Routine*> routines_;
+  std::vector<std::unique_ptr<const Routine>> placed_;
 };
 
 }  // namespace machine

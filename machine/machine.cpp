@@ -91,7 +91,7 @@ void Machine::CallFar(FarPointer target, Registers& r) {
   DecodedDescriptor d = Decode(bytes);
   if (!d.Present() || !d.IsCode() || target.Offset > d.Limit)
     cpu::Fault(target.Selector, target.Offset);
-  std::shared_ptr<const Routine> routine = code_.Find(d.Base + target.Offset);
+  const Routine* routine = code_.Find(d.Base + target.Offset);
   if (routine == nullptr) cpu::Fault(target.Selector, target.Offset);
   (*routine)(r);
 }
