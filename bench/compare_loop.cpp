@@ -62,13 +62,7 @@ class OurLoop {
   ~OurLoop() {
     for (auto& b : board_) b.Done();
     screen_.Done();
-    // The exit procedures, as the run-time system runs them at the end.
-    while (!pc_.Runtime().ExitProc.IsNil()) {
-      machine::FarPointer next = pc_.Runtime().ExitProc;
-      pc_.Runtime().ExitProc = {};
-      machine::Registers r;
-      pc_.CallFar(next, r);
-    }
+    pc_.Runtime().RunExitProcedures();
   }
   OurLoop(const OurLoop&) = delete;
   OurLoop& operator=(const OurLoop&) = delete;

@@ -81,13 +81,7 @@ void BM_CopySurfaceToScreen(benchmark::State& state, ScreenCase c) {
     board.Done();
     screen.Done();
   }
-  // The exit procedures, as the end of a program runs them.
-  while (!pc->Runtime().ExitProc.IsNil()) {
-    machine::FarPointer next = pc->Runtime().ExitProc;
-    pc->Runtime().ExitProc = {};
-    machine::Registers r;
-    pc->CallFar(next, r);
-  }
+  pc->Runtime().RunExitProcedures();
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

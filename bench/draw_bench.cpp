@@ -37,12 +37,7 @@ class Screen {
   }
   ~Screen() {
     screen_.Done();
-    while (!pc_.Runtime().ExitProc.IsNil()) {
-      machine::FarPointer next = pc_.Runtime().ExitProc;
-      pc_.Runtime().ExitProc = {};
-      machine::Registers r;
-      pc_.CallFar(next, r);
-    }
+    pc_.Runtime().RunExitProcedures();
   }
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;

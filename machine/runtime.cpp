@@ -85,6 +85,15 @@ int RuntimeSystem::Run(std::initializer_list<Startup> modules, void (*main_body)
   return status;
 }
 
+void RuntimeSystem::RunExitProcedures() {
+  while (!ExitProc.IsNil()) {
+    FarPointer next = ExitProc;
+    ExitProc = {};
+    Registers r;
+    machine_.CallFar(next, r);
+  }
+}
+
 void RuntimeSystem::Report(int number, const void* where) {
   std::string line = ErrorLine(number, where);
   machine_.Monitor().TextComing();

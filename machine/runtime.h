@@ -65,8 +65,12 @@ class RuntimeSystem {
 
   static std::string ErrorLine(int number, const void* where);
 
- private:
+  // Calls the exit procedures in chain order, the head cleared before each
+  // call, as the end of a program does: for harnesses that start a program's
+  // modules without running a program. A stop raised by one goes to the caller.
   void RunExitProcedures();
+
+ private:
   void Report(int number, const void* where);
 
   Machine& machine_;

@@ -81,6 +81,16 @@ TEST_F(RunTimeSystem, ExitProceduresPutTheChainBack) {
   EXPECT_EQ(pmode::LowMemSelector, 0) << "freed by the exit procedure";
 }
 
+// A harness that starts modules itself ends them the same way.
+TEST_F(MachineTest, RunExitProceduresCallsTheChainInReverseOrder) {
+  g_exits.clear();
+  FirstModule();
+  SecondModule();
+  pc.Runtime().RunExitProcedures();
+  EXPECT_THAT(g_exits, ElementsAre(2, 1));
+  EXPECT_TRUE(pc.Runtime().ExitProc.IsNil());
+}
+
 TEST_F(RunTimeSystem, HaltEndsWithItsStatusAndNoMessage) {
   auto result = RunProgram({FirstModule}, [] { rtl::Halt(3); });
   EXPECT_EQ(result.Status, 3);

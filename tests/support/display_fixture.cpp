@@ -36,13 +36,7 @@ void DisplayTest::Build(const machine::MachineConfig& config) {
 }
 
 void DisplayTest::Finish() {
-  // The exit procedures, as the run-time system runs them at the end.
-  while (!pc_->Runtime().ExitProc.IsNil()) {
-    machine::FarPointer next = pc_->Runtime().ExitProc;
-    pc_->Runtime().ExitProc = {};
-    machine::Registers r;
-    pc_->CallFar(next, r);
-  }
+  pc_->Runtime().RunExitProcedures();
   pc_.reset();
 }
 
