@@ -7,6 +7,7 @@
 #include "graphics/draw/clip_rule.h"
 #include "graphics/draw/edge_table.h"
 #include "graphics/surface/surface.h"
+#include "machine/cpu.h"
 
 namespace graphics {
 namespace {
@@ -129,6 +130,10 @@ void Surface::FillPolygon(uint16_t count, const Point* points, uint8_t colour) {
   // side clipped away at the left or right border fills up to that border.
   const int16_t vmin = top_y < 0 ? int16_t{0} : top_y;
   const int16_t vmax = bottom_y > MaxY ? MaxY : bottom_y;
+  // Without the graphics start-up the table is nil, which the processor
+  // refuses as it refuses any access through selector 0.
+  if (EdgeTable == nullptr) [[unlikely]]
+    machine::cpu::Fault(0, 0);
   for (int y = vmin; y <= vmax; ++y) EdgeTable[y] = {0, MaxX};
   if (top_y == bottom_y) return;
 

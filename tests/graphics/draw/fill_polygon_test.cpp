@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/draw/point.h"
+#include "machine/cpu.h"
 #include "recording_surface.h"
 
 namespace {
@@ -75,6 +76,17 @@ TEST(FillPolygon, ZeroPointsDrawNothing) {
   ScopedEdgeTable table;
   RecordingSurface s;
   s.FillPolygon(0, nullptr, kColour);
+  EXPECT_TRUE(s.Calls.empty());
+}
+
+// Before the graphics start-up there is no table: the fill faults as an
+// access through a nil pointer would, and draws nothing.
+TEST(FillPolygon, WithoutTheEdgeTableFaults) {
+  ScopedEdgeTable table;
+  graphics::EdgeTable = nullptr;
+  RecordingSurface s;
+  const Point points[] = {{15, 0}, {30, 20}, {0, 20}};
+  EXPECT_THROW(s.FillPolygon(3, points, kColour), machine::ProtectionFault);
   EXPECT_TRUE(s.Calls.empty());
 }
 
