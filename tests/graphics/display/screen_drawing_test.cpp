@@ -354,6 +354,37 @@ TEST_F(ScreenDrawing, StretchCopyScalesIntoTheBankedWindow) {
       ASSERT_EQ(Vram((100 + y) * 640 + x), static_cast<uint8_t>((x / 2) * 7 + (y / 2) * 13));
 }
 
+// Through the banked window the scaled copy leaves what it leaves on a flat
+// board of the screen's size: corners either way round, a source away from
+// the origin, shrinking, and destinations cut at the borders and across the
+// bank boundary.
+TEST_F(ScreenDrawing, StretchCopyMatchesTheFlatBoard) {
+  struct Case {
+    const char* Name;
+    int16_t X1, Y1, X2, Y2, SX1, SY1, SX2, SY2;
+  };
+  const Case cases[] = {
+      {"OffsetSourceGrown", 10, 20, 60, 50, 5, 7, 20, 14},
+      {"CornersReversed", 60, 50, 10, 20, 20, 14, 5, 7},
+      {"Shrunk", 0, 0, 9, 9, 3, 2, 38, 33},
+      {"CutAtTheBorders", -20, -10, 700, 500, 1, 1, 30, 30},
+      {"AcrossTheBankBoundary", 300, 95, 639, 110, 0, 10, 39, 19},
+  };
+  Start("vbe1.2", 0x101);
+  graphics::Surface& source = PatternBoard(40, 40);
+  graphics::Surface& flat = PatternBoard(640, 480);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    screen.Clear(0);
+    flat.Clear(0);
+    screen.StretchCopy(c.X1, c.Y1, c.X2, c.Y2, source, c.SX1, c.SY1, c.SX2, c.SY2);
+    flat.StretchCopy(c.X1, c.Y1, c.X2, c.Y2, source, c.SX1, c.SY1, c.SX2, c.SY2);
+    const uint8_t* expected = machine::cpu::ReadRange(flat.Selector, 0, 640 * 480);
+    for (uint32_t a = 0; a < 640 * 480; ++a)
+      ASSERT_EQ(Vram(a), expected[a]) << a % 640 << "," << a / 640;
+  }
+}
+
 TEST_F(ScreenDrawing, LinearFrameBufferSpansDoNothing) {
   Start("vbe2", 0x101);
   ASSERT_TRUE(screen.LinearBuffer);
