@@ -10,6 +10,7 @@
 
 #include "graphics/display/screen_surface.h"
 #include "graphics/surface/row_moves.h"
+#include "graphics/surface/stretch_plan.h"
 #include "machine/cpu.h"
 #include "machine/machine.h"
 
@@ -284,28 +285,17 @@ void ScreenSurface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, in
 void ScreenSurface::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surface& source,
                                 int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2) {
   if (LinearBuffer) return Surface::StretchCopy(x1, y1, x2, y2, source, sx1, sy1, sx2, sy2);
-  for (auto [lo, hi] : {std::pair{&sx1, &sx2}, {&sy1, &sy2}, {&x1, &x2}, {&y1, &y2}})
-    if (U(*lo) >= U(*hi)) std::swap(*lo, *hi);
-  auto w = static_cast<int16_t>(x2 - x1 + 1);
-  if (w <= 0) return;
-  auto step_x = static_cast<int32_t>(uint32_t{static_cast<uint16_t>(sx2 - sx1 + 1)} << 16) / w;
-  auto h = static_cast<int16_t>(y2 - y1 + 1);
-  if (h <= 0) return;
-  auto step_y = static_cast<int32_t>(uint32_t{static_cast<uint16_t>(sy2 - sy1 + 1)} << 16) / h;
-  if (x1 < 0) x1 = 0;
-  if (y1 < 0) y1 = 0;
-  if (x2 > MaxX) x2 = MaxX;
-  if (y2 > MaxY) y2 = MaxY;
-  if (x2 < x1 || y2 < y1) return;
-  auto columns = static_cast<uint32_t>(x2 - x1 + 1);
+  StretchPlan plan;
+  if (!PlanStretch(x1, y1, x2, y2, sx1, sy1, sx2, sy2, MaxX, MaxY, plan)) return;
+  auto columns = static_cast<uint32_t>(plan.X2 - plan.X1 + 1);
   std::vector<uint8_t> row(columns);
-  uint32_t row_start = RowOffset[U(y1)] + U(x1);
-  for (uint32_t r = 0; r <= static_cast<uint32_t>(y2 - y1); ++r) {
-    uint32_t source_row = ((uint32_t{U(sy1)} << 16) + r * static_cast<uint32_t>(step_y)) >> 16;
+  uint32_t row_start = RowOffset[U(plan.Y1)] + U(plan.X1);
+  for (uint32_t r = 0; r <= static_cast<uint32_t>(plan.Y2 - plan.Y1); ++r) {
+    uint32_t source_row = ((uint32_t{plan.SourceY} << 16) + r * plan.StepY) >> 16;
     uint32_t base =
         source.BaseOffset + source.RowOffset[std::min<uint32_t>(source_row, kMaxRows - 1)];
     for (uint32_t k = 0; k < columns; ++k) {
-      auto column = static_cast<uint16_t>(U(sx1) + ((k * static_cast<uint32_t>(step_x)) >> 16));
+      auto column = static_cast<uint16_t>(plan.SourceX + ((k * plan.StepX) >> 16));
       row[k] = cpu::Read8(source.Selector, base + column);
     }
     StoreRun(row_start, row.data(), 0, columns, true);

@@ -2,29 +2,12 @@
 // rectangle, clipped to the destination only.
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "graphics/surface/flat_access.h"
+#include "graphics/surface/stretch_plan.h"
 #include "graphics/surface/surface.h"
 
 namespace graphics {
-namespace {
-
-// Puts the pair in ascending order as unsigned values.
-void SortUnsigned(int16_t& a, int16_t& b) {
-  if (static_cast<uint16_t>(a) >= static_cast<uint16_t>(b)) std::swap(a, b);
-}
-
-// Source pixels per destination pixel in 16.16 fixed point: the 16-bit source
-// extent shifted into the upper half, divided as a signed 32-bit value.
-uint32_t Step(int16_t first, int16_t last, int16_t destination_extent) {
-  auto extent = static_cast<uint16_t>(last - first + 1);
-  auto scaled = static_cast<int32_t>(uint32_t{extent} << 16);
-  return static_cast<uint32_t>(scaled / destination_extent);
-}
-
-}  // namespace
-
 // Rows and columns are sampled with 16.16 accumulators: destination row r
 // reads source row (sy1 << 16 + r x StepY) >> 16 and column k reads source
 // column sx1 + ((k x StepX) >> 16). The steps come from the rectangle before
@@ -32,33 +15,21 @@ uint32_t Step(int16_t first, int16_t last, int16_t destination_extent) {
 // parts.
 void Surface::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surface& source,
                           int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2) {
-  SortUnsigned(sx1, sx2);
-  SortUnsigned(sy1, sy2);
-  SortUnsigned(x1, x2);
-  SortUnsigned(y1, y2);
-  auto width = static_cast<int16_t>(x2 - x1 + 1);
-  if (width <= 0) return;
-  uint32_t step_x = Step(sx1, sx2, width);
-  auto height = static_cast<int16_t>(y2 - y1 + 1);
-  if (height <= 0) return;
-  uint32_t step_y = Step(sy1, sy2, height);
+  StretchPlan plan;
+  if (!PlanStretch(x1, y1, x2, y2, sx1, sy1, sx2, sy2, MaxX, MaxY, plan)) return;
+  const uint32_t step_x = plan.StepX, step_y = plan.StepY;
 
-  if (x1 < 0) x1 = 0;
-  if (y1 < 0) y1 = 0;
-  if (x2 > MaxX) x2 = MaxX;
-  if (y2 > MaxY) y2 = MaxY;
-  if (x2 < x1 || y2 < y1) return;
-
-  auto columns = static_cast<uint32_t>(x2 - x1 + 1);
-  auto rows = static_cast<uint32_t>(y2 - y1 + 1);
-  auto first_column = static_cast<uint16_t>(sx1);
+  auto columns = static_cast<uint32_t>(plan.X2 - plan.X1 + 1);
+  auto rows = static_cast<uint32_t>(plan.Y2 - plan.Y1 + 1);
+  const uint16_t first_column = plan.SourceX;
   // With a forward step the columns read in a row rise from sx1 to `last`,
   // and a row whose whole source and target ranges can be reached is moved
   // through host pointers. Otherwise every pixel is read and stored checked.
   uint64_t last = first_column + ((uint64_t{columns - 1} * step_x) >> 16);
   bool rising = static_cast<int32_t>(step_x) >= 0 && last <= 0xFFFF;
-  uint32_t target = flat::RowStart(*this, static_cast<uint16_t>(y1)) + static_cast<uint16_t>(x1);
-  uint32_t row_position = uint32_t{static_cast<uint16_t>(sy1)} << 16;
+  uint32_t target =
+      flat::RowStart(*this, static_cast<uint16_t>(plan.Y1)) + static_cast<uint16_t>(plan.X1);
+  uint32_t row_position = uint32_t{plan.SourceY} << 16;
   const uint8_t* previous_from = nullptr;
   uint8_t* previous_to = nullptr;
   for (uint32_t r = 0; r < rows; ++r, target += BytesPerRow, row_position += step_y) {
