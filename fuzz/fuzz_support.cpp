@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "machine/cpu.h"
 #include "machine/devices/interrupts.h"
@@ -270,6 +271,37 @@ bool DrawSprite(const std::vector<uint8_t>& sprite, std::vector<uint8_t>& memory
     }
   }
   return true;
+}
+
+void CheckDecoder(const char* name, const std::vector<uint8_t>& stream, uint16_t target_size,
+                  uint32_t lead, const ModelDecoder& model, const Decoder& decode) {
+  FencedSegment source(static_cast<uint32_t>(stream.size()));
+  source.Load(stream.data(), stream.size());
+  FencedSegment target(lead + target_size + 64);
+  target.Fill(kGuard);
+
+  std::vector<uint8_t> expected(target.Bytes(), target.Bytes() + target.Size());
+  // What the segment holds (an empty stream still has a one-byte segment).
+  const std::vector<uint8_t> model_stream(source.Bytes(), source.Bytes() + source.Size());
+  ModelDecode reference = model(model_stream, expected, lead, lead + target_size);
+
+  uint16_t length = 0xFFFF;
+  bool faulted = Faults(
+      [&] { decode(source.Selector(), target.Selector(), lead, lead + target_size, length); });
+  std::string what = std::string(name) + " (source)";
+  source.CheckFence(what.c_str());
+  target.CheckFence(name);
+  if (FirstDifference(source.Bytes(), stream.data(), stream.size()) >= 0)
+    Fail("%s changed its source", name);
+  if (faulted != reference.Faulted)
+    Fail("%s %s, the reference %s", name, faulted ? "faulted" : "did not fault",
+         reference.Faulted ? "faults" : "does not");
+  long at = FirstDifference(target.Bytes(), expected.data(), expected.size());
+  if (at >= 0)
+    Fail("%s wrote %02x at target offset %ld, expected %02x", name, target.Bytes()[at],
+         at - static_cast<long>(lead), expected[at]);
+  if (!faulted && length != static_cast<uint16_t>(reference.Consumed))
+    Fail("%s consumed %u bytes, expected %u", name, length, reference.Consumed & 0xFFFF);
 }
 
 long FirstDifference(const uint8_t* a, const uint8_t* b, size_t count) {

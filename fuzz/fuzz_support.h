@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "graphics/surface/surface.h"
@@ -142,6 +143,24 @@ ModelDecode DecodeRuns(const std::vector<uint8_t>& stream, std::vector<uint8_t>&
                        uint32_t start, uint32_t end, const uint8_t codes[4]);
 ModelDecode DecodePcxRuns(const std::vector<uint8_t>& stream, std::vector<uint8_t>& memory,
                           uint32_t start, uint32_t end);
+
+// A decoder under test: the stream from offset 0 of `source` into target
+// offsets first..end of `target`, setting `length` to the bytes it consumed.
+using Decoder = std::function<void(uint16_t source, uint16_t target, uint32_t first, uint32_t end,
+                                   uint16_t& length)>;
+// Its reference over host bytes, as DecodeRuns and DecodePcxRuns.
+using ModelDecoder =
+    std::function<ModelDecode(const std::vector<uint8_t>& stream, std::vector<uint8_t>& memory,
+                              uint32_t first, uint32_t end)>;
+
+// Runs `decode` over `stream` into a target of `target_size` bytes that starts
+// `lead` bytes into a fenced segment, 64 guard bytes after it, and fails
+// unless it writes exactly what the model writes and only inside the target,
+// leaves its source alone, faults where the model faults (a stream that ends
+// too early stops with a fault, never a read past its segment) and consumes
+// what the model consumes. `name` names the decoder in the report.
+void CheckDecoder(const char* name, const std::vector<uint8_t>& stream, uint16_t target_size,
+                  uint32_t lead, const ModelDecoder& model, const Decoder& decode);
 
 // The reference PutSprite: the sprite block drawn at (x, y) into a copy of
 // the surface's segment; false where the drawing faults (a row past the row

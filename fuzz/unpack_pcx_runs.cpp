@@ -1,50 +1,19 @@
-// UnpackPcxRuns over any token stream, into a target range inside a
-// fenced segment: it writes exactly what the reference decoder writes, only
-// inside the target, consumes what the reference consumes, and a stream that
-// ends too early stops with a fault, never a read past its segment.
+// UnpackPcxRuns over any token stream, into a target range inside a fenced
+// segment, against the reference decoder.
 #include <cstdint>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "graphics/surface/pcx_runs.h"
 
-using fuzzing::Fail;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::Input in(data, size);
   const uint16_t target_size = in.Word();
   const uint32_t lead = in.Byte() % 65u;
-  const std::vector<uint8_t> stream = in.Rest();
-
-  fuzzing::FencedSegment source(static_cast<uint32_t>(stream.size()));
-  source.Load(stream.data(), stream.size());
-  // The target range lies between `lead` and 64 guard bytes inside its segment.
-  fuzzing::FencedSegment target(lead + target_size + 64);
-  target.Fill(fuzzing::kGuard);
-
-  std::vector<uint8_t> expected(target.Bytes(), target.Bytes() + target.Size());
-  // What the segment holds (an empty stream still has a one-byte segment).
-  const std::vector<uint8_t> model_stream(source.Bytes(), source.Bytes() + source.Size());
-  fuzzing::ModelDecode model =
-      fuzzing::DecodePcxRuns(model_stream, expected, lead, lead + target_size);
-
-  uint16_t length = 0xFFFF;
-  bool faulted = fuzzing::Faults([&] {
-    graphics::UnpackPcxRuns(source.Selector(), 0, target.Selector(), lead, lead + target_size,
-                            length);
-  });
-  source.CheckFence("UnpackPcxRuns (source)");
-  target.CheckFence("UnpackPcxRuns");
-  if (fuzzing::FirstDifference(source.Bytes(), stream.data(), stream.size()) >= 0)
-    Fail("UnpackPcxRuns changed its source");
-  if (faulted != model.Faulted)
-    Fail("UnpackPcxRuns %s, the reference %s", faulted ? "faulted" : "did not fault",
-         model.Faulted ? "faults" : "does not");
-  long at = fuzzing::FirstDifference(target.Bytes(), expected.data(), expected.size());
-  if (at >= 0)
-    Fail("UnpackPcxRuns wrote %02x at target offset %ld, expected %02x", target.Bytes()[at],
-         at - static_cast<long>(lead), expected[at]);
-  if (!faulted && length != static_cast<uint16_t>(model.Consumed))
-    Fail("UnpackPcxRuns consumed %u bytes, expected %u", length, model.Consumed & 0xFFFF);
+  fuzzing::CheckDecoder(
+      "UnpackPcxRuns", in.Rest(), target_size, lead, fuzzing::DecodePcxRuns,
+      [](uint16_t source, uint16_t target, uint32_t first, uint32_t end, uint16_t& length) {
+        graphics::UnpackPcxRuns(source, 0, target, first, end, length);
+      });
   return 0;
 }
