@@ -304,6 +304,48 @@ void CheckDecoder(const char* name, const std::vector<uint8_t>& stream, uint16_t
     Fail("%s consumed %u bytes, expected %u", name, length, reference.Consumed & 0xFFFF);
 }
 
+void CheckRoundTrip(const char* encoder_name, const char* decoder_name,
+                    const std::vector<uint8_t>& data, uint32_t worst_case, const Encoder& encode,
+                    const Decoder& decode) {
+  const auto n = static_cast<uint32_t>(data.size());
+  FencedSegment source(n);
+  source.Load(data.data(), n);
+  FencedSegment packed(worst_case * n);
+  packed.Fill(kGuard);
+  uint16_t packed_length = 0;
+  if (Faults([&] { encode(source.Selector(), packed.Selector(), n, packed_length); }))
+    Fail("%s faulted on %u bytes", encoder_name, n);
+  std::string what = std::string(encoder_name) + " (source)";
+  source.CheckFence(what.c_str());
+  packed.CheckFence(encoder_name);
+  if (FirstDifference(source.Bytes(), data.data(), n) >= 0)
+    Fail("%s changed its source", encoder_name);
+
+  FencedSegment unpacked(n);
+  unpacked.Fill(kGuard);
+  uint16_t consumed = 0;
+  if (Faults([&] { decode(packed.Selector(), unpacked.Selector(), 0, n, consumed); }))
+    Fail("%s faulted on what %s wrote", decoder_name, encoder_name);
+  unpacked.CheckFence(decoder_name);
+  long at = FirstDifference(unpacked.Bytes(), data.data(), n);
+  if (at >= 0)
+    Fail("round trip of %u bytes differs at %ld: %02x, was %02x", n, at, unpacked.Bytes()[at],
+         data[at]);
+  if (consumed != packed_length)
+    Fail("%s wrote %u bytes (low 16 bits), %s consumed %u", encoder_name, packed_length,
+         decoder_name, consumed);
+}
+
+std::vector<uint8_t> RoundTripData(uint8_t mode, std::vector<uint8_t> bytes, size_t scale,
+                                   size_t longest) {
+  if (mode % 2 == 0) return bytes;
+  std::vector<uint8_t> data;
+  for (size_t i = 0; i + 1 < bytes.size() && data.size() < longest; i += 2)
+    data.insert(data.end(), size_t{bytes[i + 1]} * scale + 1, bytes[i]);
+  if (data.size() > longest) data.resize(longest);
+  return data;
+}
+
 long FirstDifference(const uint8_t* a, const uint8_t* b, size_t count) {
   if (count == 0 || std::memcmp(a, b, count) == 0) return -1;
   for (size_t i = 0;; ++i)

@@ -162,6 +162,26 @@ using ModelDecoder =
 void CheckDecoder(const char* name, const std::vector<uint8_t>& stream, uint16_t target_size,
                   uint32_t lead, const ModelDecoder& model, const Decoder& decode);
 
+// An encoder under test: `count` bytes from offset 0 of `source` to offset 0
+// of `target`, setting `length` to the bytes it wrote (low 16 bits).
+using Encoder =
+    std::function<void(uint16_t source, uint16_t target, uint32_t count, uint16_t& length)>;
+
+// Encodes `data` into a fenced segment of `worst_case` bytes per input byte
+// and decodes that back, and fails unless neither faults or writes outside
+// its target, the encoder leaves its source alone, the round trip gives back
+// `data` byte for byte and the decoder consumes exactly what the encoder
+// wrote. The names name the two in the report.
+void CheckRoundTrip(const char* encoder_name, const char* decoder_name,
+                    const std::vector<uint8_t>& data, uint32_t worst_case, const Encoder& encode,
+                    const Decoder& decode);
+
+// A round-trip input's data: mode 0 takes `bytes` as they stand; mode 1 reads
+// them as (value, count) pairs and repeats each value count x `scale` + 1
+// times, up to `longest` bytes.
+std::vector<uint8_t> RoundTripData(uint8_t mode, std::vector<uint8_t> bytes, size_t scale,
+                                   size_t longest);
+
 // The reference PutSprite: the sprite block drawn at (x, y) into a copy of
 // the surface's segment; false where the drawing faults (a row past the row
 // table, a read past the block, a run past the segment: that run is not moved).
