@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/display/screen_surface.h"
+#include "graphics/surface/flat_access.h"
 #include "graphics/surface/row_moves.h"
 #include "graphics/surface/stretch_plan.h"
 #include "machine/cpu.h"
@@ -292,8 +293,7 @@ void ScreenSurface::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
   uint32_t row_start = RowOffset[U(plan.Y1)] + U(plan.X1);
   for (uint32_t r = 0; r <= static_cast<uint32_t>(plan.Y2 - plan.Y1); ++r) {
     uint32_t source_row = ((uint32_t{plan.SourceY} << 16) + r * plan.StepY) >> 16;
-    uint32_t base =
-        source.BaseOffset + source.RowOffset[std::min<uint32_t>(source_row, kMaxRows - 1)];
+    uint32_t base = flat::RowStart(source, source_row);
     for (uint32_t k = 0; k < columns; ++k) {
       auto column = static_cast<uint16_t>(plan.SourceX + ((k * plan.StepX) >> 16));
       row[k] = cpu::Read8(source.Selector, base + column);

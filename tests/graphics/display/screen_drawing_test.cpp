@@ -385,6 +385,23 @@ TEST_F(ScreenDrawing, StretchCopyMatchesTheFlatBoard) {
   }
 }
 
+// Source rows from 1200 up have no row-table entry: the copy faults there, on
+// the screen as on a flat board, after the same rows.
+TEST_F(ScreenDrawing, StretchCopyFaultsAtTheRowTablesEnd) {
+  Start("vbe1.2", 0x101);
+  graphics::Surface& source = PatternBoard(4, 1200);
+  graphics::Surface& flat = PatternBoard(640, 480);
+  screen.Clear(0);
+  flat.Clear(0);
+  EXPECT_THROW(screen.StretchCopy(0, 0, 3, 9, source, 0, 1195, 3, 1204), machine::ProtectionFault);
+  EXPECT_THROW(flat.StretchCopy(0, 0, 3, 9, source, 0, 1195, 3, 1204), machine::ProtectionFault);
+  const uint8_t* expected = machine::cpu::ReadRange(flat.Selector, 0, 640 * 10);
+  for (uint32_t a = 0; a < 640 * 10; ++a)
+    ASSERT_EQ(Vram(a), expected[a]) << a % 640 << "," << a / 640;
+  EXPECT_NE(Vram(4 * 640), 0) << "the rows before the fault are drawn";
+  EXPECT_EQ(Vram(5 * 640), 0);
+}
+
 TEST_F(ScreenDrawing, LinearFrameBufferSpansDoNothing) {
   Start("vbe2", 0x101);
   ASSERT_TRUE(screen.LinearBuffer);
