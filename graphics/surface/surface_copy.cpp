@@ -8,7 +8,6 @@
 // is read through its selector as it stands, as all of its own operations
 // read and write it.
 #include <algorithm>
-#include <cstring>
 
 #include "graphics/display/screen_surface.h"
 #include "graphics/surface/flat_access.h"

@@ -1,6 +1,6 @@
-// 32-byte units for the row loops that move or fill more than memcpy and
-// memset per row would: one load or store each where the processor has
-// them (the AVX2 clone), two otherwise.
+// 32-byte units for the row loops that move or fill rows faster than a call
+// of memcpy or memset per row: one load or store each where the processor
+// has them (the AVX2 clone), two otherwise.
 #pragma once
 
 #include <cstdint>
