@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "benchmark/driver.h"
-#include "machine/machine.h"
-#include "machine/monitor/monitor.h"
-#include "machine/runtime.h"
-#include "machine/video/adapter_profile.h"
-#include "machine/video/video_adapter.h"
+#include "lifebench/benchmark/driver.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/monitor/monitor.h"
+#include "lifebench/machine/runtime.h"
+#include "lifebench/machine/video/adapter_profile.h"
+#include "lifebench/machine/video/video_adapter.h"
 
 namespace {
 

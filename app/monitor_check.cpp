@@ -14,15 +14,15 @@
 #include <string>
 #include <thread>
 
-#include "benchmark/life.h"
-#include "benchmark/random_cells.h"
-#include "graphics/display/graphics_module.h"
-#include "graphics/display/screen_surface.h"
-#include "machine/machine.h"
-#include "machine/monitor/monitor.h"
-#include "machine/runtime.h"
-#include "machine/video/video_adapter.h"
-#include "pmode/pmode_module.h"
+#include "lifebench/benchmark/life.h"
+#include "lifebench/benchmark/random_cells.h"
+#include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/monitor/monitor.h"
+#include "lifebench/machine/runtime.h"
+#include "lifebench/machine/video/video_adapter.h"
+#include "lifebench/pmode/pmode_module.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <memory>
 #include <vector>
 
-#include "benchmark/life.h"
-#include "benchmark/random_cells.h"
 #include "comparison.h"
-#include "graphics/display/graphics_module.h"
-#include "graphics/display/screen_surface.h"
 #include "life_seed.h"
-#include "machine/machine.h"
-#include "machine/runtime.h"
-#include "pmode/pmode_module.h"
+#include "lifebench/benchmark/life.h"
+#include "lifebench/benchmark/random_cells.h"
+#include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/runtime.h"
+#include "lifebench/pmode/pmode_module.h"
 #include "reference_board.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "comparison.h"
 #include "figures.h"
-#include "graphics/surface/pcx_runs.h"
+#include "lifebench/graphics/surface/pcx_runs.h"
 #include "our_side.h"
 #include "peers.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "graphics/display/graphics_module.h"
-#include "graphics/display/screen_surface.h"
-#include "machine/machine.h"
-#include "machine/runtime.h"
-#include "pmode/pmode_module.h"
+#include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/runtime.h"
+#include "lifebench/pmode/pmode_module.h"
 #include "side_by_side.h"
 
 namespace {

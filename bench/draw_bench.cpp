@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "figures.h"
-#include "graphics/display/graphics_module.h"
-#include "graphics/display/screen_surface.h"
-#include "graphics/draw/point.h"
-#include "machine/machine.h"
-#include "machine/runtime.h"
-#include "machine/video/adapter_profile.h"
+#include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/graphics/draw/point.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/runtime.h"
+#include "lifebench/machine/video/adapter_profile.h"
+#include "lifebench/pmode/pmode_module.h"
 #include "our_side.h"
-#include "pmode/pmode_module.h"
 
 namespace {
 

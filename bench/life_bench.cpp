@@ -3,10 +3,10 @@
 // reference's time over ours.
 #include <benchmark/benchmark.h>
 
-#include "benchmark/life.h"
-#include "benchmark/random_cells.h"
 #include "life_seed.h"
-#include "machine/machine.h"
+#include "lifebench/benchmark/life.h"
+#include "lifebench/benchmark/random_cells.h"
+#include "lifebench/machine/machine.h"
 #include "reference_board.h"
 #include "side_by_side.h"
 

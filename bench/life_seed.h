@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "benchmark/random_cells.h"
+#include "lifebench/benchmark/random_cells.h"
 
 inline constexpr uint16_t kLifeWidth = 320, kLifeHeight = 200;
 inline constexpr uint32_t kLifeSeed = 20261222;

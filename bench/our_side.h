@@ -9,12 +9,12 @@
 
 #include "comparison.h"
 #include "figures.h"
-#include "graphics/draw/edge_table.h"
-#include "graphics/surface/surface.h"
-#include "machine/cpu.h"
-#include "machine/machine.h"
+#include "lifebench/graphics/draw/edge_table.h"
+#include "lifebench/graphics/surface/surface.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/pmode/flat_memory.h"
 #include "peers.h"
-#include "pmode/flat_memory.h"
 
 namespace our_side {
 

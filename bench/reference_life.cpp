@@ -1,5 +1,5 @@
 // Kept apart from the board's operations so the loop calls them virtually.
-#include "benchmark/life.h"
+#include "lifebench/benchmark/life.h"
 #include "reference_board.h"
 
 void ReferenceNextGeneration(ReferenceBoard& source, ReferenceBoard& dest) {

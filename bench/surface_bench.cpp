@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "graphics/surface/pcx_runs.h"
-#include "graphics/surface/surface.h"
-#include "machine/cpu.h"
-#include "machine/machine.h"
-#include "pmode/flat_memory.h"
+#include "lifebench/graphics/surface/pcx_runs.h"
+#include "lifebench/graphics/surface/surface.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/pmode/flat_memory.h"
 #include "side_by_side.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "fuzz/drawing_ops.h"
 #include "fuzz/fuzz_support.h"
-#include "graphics/draw/edge_table.h"
+#include "lifebench/graphics/draw/edge_table.h"
 
 using fuzzing::Fail;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pmode/flat_memory.h"
+#include "lifebench/pmode/flat_memory.h"
 
 namespace fuzzing {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "graphics/draw/point.h"
-#include "graphics/surface/surface.h"
+#include "lifebench/graphics/draw/point.h"
+#include "lifebench/graphics/surface/surface.h"
 
 namespace fuzzing {
 

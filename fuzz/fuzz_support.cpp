@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "machine/cpu.h"
-#include "machine/devices/interrupts.h"
-#include "machine/video/adapter_profile.h"
-#include "pmode/flat_memory.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/devices/interrupts.h"
+#include "lifebench/machine/video/adapter_profile.h"
+#include "lifebench/pmode/flat_memory.h"
 
 namespace fuzzing {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "graphics/surface/surface.h"
-#include "machine/cpu.h"
-#include "machine/machine.h"
+#include "lifebench/graphics/surface/surface.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/machine.h"
 
 namespace fuzzing {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "graphics/surface/pcx_runs.h"
+#include "lifebench/graphics/surface/pcx_runs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   fuzzing::Input in(input, size);

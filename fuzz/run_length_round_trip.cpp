@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "graphics/surface/run_length.h"
+#include "lifebench/graphics/surface/run_length.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   fuzzing::Input in(input, size);

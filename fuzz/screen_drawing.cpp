@@ -16,10 +16,10 @@
 
 #include "fuzz/drawing_ops.h"
 #include "fuzz/fuzz_support.h"
-#include "graphics/display/graphics_module.h"
-#include "graphics/display/screen_surface.h"
-#include "machine/video/video_adapter.h"
-#include "pmode/pmode_module.h"
+#include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/machine/video/video_adapter.h"
+#include "lifebench/pmode/pmode_module.h"
 
 using fuzzing::Fail;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "graphics/surface/surface.h"
+#include "lifebench/graphics/surface/surface.h"
 
 using fuzzing::Fail;
 

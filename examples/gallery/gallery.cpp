@@ -12,13 +12,13 @@
 #include <numbers>
 #include <string>
 
-#include "graphics/display/graphics_module.h"
-#include "graphics/display/screen_surface.h"
-#include "machine/machine.h"
-#include "machine/runtime.h"
-#include "machine/video/adapter_profile.h"
-#include "machine/video/video_adapter.h"
-#include "pmode/pmode_module.h"
+#include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/runtime.h"
+#include "lifebench/machine/video/adapter_profile.h"
+#include "lifebench/machine/video/video_adapter.h"
+#include "lifebench/pmode/pmode_module.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "benchmark/driver.h"
+#include "lifebench/benchmark/driver.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "devices/timer.h"
-#include "machine/cpu.h"
-#include "machine/machine.h"
-#include "machine/video/video_adapter.h"
+#include "lifebench/devices/timer.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/video/video_adapter.h"
 #include "support/display_fixture.h"
 #include "support/machine_fixture.h"
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "benchmark/driver.h"
-#include "machine/machine.h"
-#include "machine/video/video_adapter.h"
+#include "lifebench/benchmark/driver.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/video/video_adapter.h"
 #include "support/display_fixture.h"
 #include "support/machine_fixture.h"
 

@@ -1,11 +1,11 @@
-#include "benchmark/life.h"
+#include "lifebench/benchmark/life.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "benchmark/random_cells.h"
+#include "lifebench/benchmark/random_cells.h"
 #include "support/machine_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "benchmark/random_cells.h"
+#include "lifebench/benchmark/random_cells.h"
 
 #include <gtest/gtest.h>
 

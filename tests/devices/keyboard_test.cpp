@@ -1,11 +1,11 @@
-#include "devices/keyboard.h"
+#include "lifebench/devices/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "machine/machine.h"
+#include "lifebench/machine/machine.h"
 #include "support/machine_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "devices/timer.h"
+#include "lifebench/devices/timer.h"
 #include "support/machine_fixture.h"
 
 namespace {

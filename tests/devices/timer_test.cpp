@@ -1,12 +1,12 @@
-#include "devices/timer.h"
+#include "lifebench/devices/timer.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "machine/devices/bios_timer.h"
-#include "machine/machine.h"
-#include "machine/runtime.h"
+#include "lifebench/machine/devices/bios_timer.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/runtime.h"
 #include "support/machine_fixture.h"
 
 namespace {

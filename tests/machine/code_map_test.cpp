@@ -1,4 +1,4 @@
-#include "machine/code_map.h"
+#include "lifebench/machine/code_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "machine/descriptor_table.h"
+#include "lifebench/machine/descriptor_table.h"
 
 #include <gtest/gtest.h>
 
-#include "machine/cpu.h"
+#include "lifebench/machine/cpu.h"
 #include "support/machine_fixture.h"
 
 namespace {

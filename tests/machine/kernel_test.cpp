@@ -1,8 +1,8 @@
-#include "machine/kernel.h"
+#include "lifebench/machine/kernel.h"
 
 #include <gtest/gtest.h>
 
-#include "machine/cpu.h"
+#include "lifebench/machine/cpu.h"
 #include "support/machine_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/runtime.h"
+#include "lifebench/machine/runtime.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -7,13 +7,13 @@
 
 #include <vector>
 
-#include "graphics/display/graphics_module.h"
-#include "graphics/draw/edge_table.h"
-#include "graphics/surface/surface.h"
-#include "machine/cpu.h"
-#include "pmode/dpmi_host.h"
-#include "pmode/flat_memory.h"
-#include "pmode/pmode_module.h"
+#include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/graphics/draw/edge_table.h"
+#include "lifebench/graphics/surface/surface.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/pmode/dpmi_host.h"
+#include "lifebench/pmode/flat_memory.h"
+#include "lifebench/pmode/pmode_module.h"
 #include "support/machine_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "pmode/descriptors.h"
+#include "lifebench/pmode/descriptors.h"
 
 #include <gtest/gtest.h>
 
-#include "machine/descriptor_table.h"
+#include "lifebench/machine/descriptor_table.h"
 #include "support/machine_fixture.h"
 
 namespace {

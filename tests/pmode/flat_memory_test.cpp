@@ -1,11 +1,11 @@
-#include "pmode/flat_memory.h"
+#include "lifebench/pmode/flat_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "machine/cpu.h"
-#include "pmode/descriptors.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/pmode/descriptors.h"
 #include "support/machine_fixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "graphics/display/graphics_module.h"
-#include "machine/runtime.h"
-#include "pmode/pmode_module.h"
+#include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/machine/runtime.h"
+#include "lifebench/pmode/pmode_module.h"
 
 namespace testing_support {
 namespace {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "graphics/display/screen_surface.h"
-#include "machine/machine.h"
-#include "machine/video/video_adapter.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/video/video_adapter.h"
 
 namespace testing_support {
 

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "machine/machine.h"
-#include "machine/runtime.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/runtime.h"
 
 namespace testing_support {
 

@@ -3,10 +3,10 @@
 #include <tuple>
 #include <vector>
 
-#include "graphics/display/screen_surface.h"
-#include "graphics/display/vbe.h"
-#include "machine/cpu.h"
-#include "pmode/flat_memory.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/graphics/display/vbe.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/pmode/flat_memory.h"
 #include "support/display_fixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/display/screen_surface.h"
-#include "machine/cpu.h"
-#include "pmode/flat_memory.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/pmode/flat_memory.h"
 #include "support/display_fixture.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/display/graphics_module.h"
-#include "graphics/display/screen_surface.h"
-#include "graphics/display/vbe.h"
-#include "machine/cpu.h"
-#include "machine/video/vbe_bios.h"
-#include "pmode/descriptors.h"
+#include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/graphics/display/vbe.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/video/vbe_bios.h"
+#include "lifebench/pmode/descriptors.h"
 #include "support/display_fixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "graphics/draw/curves.h"
+#include "lifebench/graphics/draw/curves.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "graphics/draw/point.h"
+#include "lifebench/graphics/draw/point.h"
 #include "recording_surface.h"
 
 namespace {

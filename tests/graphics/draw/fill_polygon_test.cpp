@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/draw/point.h"
-#include "machine/cpu.h"
+#include "lifebench/graphics/draw/point.h"
+#include "lifebench/machine/cpu.h"
 #include "recording_surface.h"
 
 namespace {

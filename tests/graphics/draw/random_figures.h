@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "graphics/draw/point.h"
-#include "graphics/surface/surface.h"
+#include "lifebench/graphics/draw/point.h"
+#include "lifebench/graphics/surface/surface.h"
 
 namespace draw_testing {
 

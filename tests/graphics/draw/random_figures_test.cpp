@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "graphics/draw/point.h"
+#include "lifebench/graphics/draw/point.h"
 #include "recording_surface.h"
 
 namespace {

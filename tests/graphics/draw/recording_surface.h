@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/draw/edge_table.h"
-#include "graphics/surface/surface.h"
+#include "lifebench/graphics/draw/edge_table.h"
+#include "lifebench/graphics/surface/surface.h"
 
 namespace draw_testing {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "graphics/draw/point.h"
-#include "machine/cpu.h"
+#include "lifebench/graphics/draw/point.h"
+#include "lifebench/machine/cpu.h"
 #include "recording_surface.h"
 #include "support/machine_fixture.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "graphics/display/screen_surface.h"
-#include "machine/cpu.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/machine/cpu.h"
 #include "random_figures.h"
 #include "support/display_fixture.h"
 

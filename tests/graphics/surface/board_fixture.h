@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/surface/surface.h"
-#include "machine/cpu.h"
-#include "pmode/flat_memory.h"
+#include "lifebench/graphics/surface/surface.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/pmode/flat_memory.h"
 #include "support/machine_fixture.h"
 
 namespace testing_support {

@@ -1,11 +1,11 @@
-#include "graphics/surface/run_length.h"
+#include "lifebench/graphics/surface/run_length.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "board_fixture.h"
-#include "graphics/surface/pcx_runs.h"
+#include "lifebench/graphics/surface/pcx_runs.h"
 
 namespace {
 

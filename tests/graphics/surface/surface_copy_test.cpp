@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "graphics/display/screen_surface.h"
+#include "lifebench/graphics/display/screen_surface.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "graphics/surface/surface.h"
+#include "lifebench/graphics/surface/surface.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "machine/cpu.h"
+#include "lifebench/machine/cpu.h"
 #include "support/machine_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/devices/bios_keyboard.h"
+#include "lifebench/machine/devices/bios_keyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "machine/machine.h"
+#include "lifebench/machine/machine.h"
 #include "support/machine_fixture.h"
 
 namespace {

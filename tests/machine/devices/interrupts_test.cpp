@@ -1,4 +1,4 @@
-#include "machine/devices/interrupts.h"
+#include "lifebench/machine/devices/interrupts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "machine/cpu.h"
-#include "machine/devices/bios_timer.h"
-#include "machine/machine.h"
-#include "machine/runtime.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/devices/bios_timer.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/runtime.h"
 #include "support/machine_fixture.h"
 
 namespace {

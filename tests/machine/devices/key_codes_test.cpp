@@ -1,4 +1,4 @@
-#include "machine/devices/key_codes.h"
+#include "lifebench/machine/devices/key_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "machine/devices/pic.h"
-#include "machine/devices/pit.h"
-#include "machine/devices/tick_schedule.h"
+#include "lifebench/machine/devices/pic.h"
+#include "lifebench/machine/devices/pit.h"
+#include "lifebench/machine/devices/tick_schedule.h"
 
 namespace {
 

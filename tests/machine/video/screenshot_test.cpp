@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/display/screen_surface.h"
-#include "machine/video/screenshot.h"
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/machine/video/screenshot.h"
 #include "support/display_fixture.h"
 
 namespace {

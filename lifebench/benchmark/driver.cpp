@@ -1,0 +1,96 @@
+#include "lifebench/benchmark/driver.h"
+
+#include <string>
+
+#include "lifebench/benchmark/life.h"
+#include "lifebench/benchmark/random_cells.h"
+#include "lifebench/devices/keyboard.h"
+#include "lifebench/devices/timer.h"
+#include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/pmode/pmode_module.h"
+
+namespace driver {
+
+uint16_t Generations = 0;
+graphics::ScreenSurface Screen;
+graphics::Surface* Board[2] = {nullptr, nullptr};
+uint16_t Current = 0;
+uint16_t Other = 1;
+ModeRecord ModeSpec{};
+uint8_t ModeNumber = 0;
+
+namespace {
+
+constexpr int32_t kTimerFrequency = 1000;
+constexpr int32_t kTimedTicks = 10000;
+
+}  // namespace
+
+void SelectMode(uint8_t number, ModeRecord& record) {
+  switch (number) {
+    case 1: record = {640, 400, 0x100}; break;
+    case 2: record = {640, 480, 0x101}; break;
+    case 3: record = {800, 600, 0x103}; break;
+    case 4: record = {1024, 768, 0x105}; break;
+    case 5: record = {1280, 1024, 0x107}; break;
+    default: record = {320, 200, 0x13}; break;
+  }
+}
+
+void Swap(uint16_t& a, uint16_t& b) {
+  uint16_t t = a;
+  a = b;
+  b = t;
+}
+
+std::initializer_list<machine::RuntimeSystem::Startup> Modules() {
+  static constexpr std::initializer_list<machine::RuntimeSystem::Startup> kModules = {
+      pmode::Startup, graphics::Startup, devices::KeyboardStartup, life::SeedRandom,
+      devices::TimerStartup};
+  return kModules;
+}
+
+void Main() {
+  Current = 0;
+  Other = 1;
+  SelectMode(ModeNumber, ModeSpec);
+  Screen.Init();
+  if (!Screen.InitMode(ModeSpec.Mode)) {
+    // A display that cannot be had is a failure: it ends with status 1.
+    rtl::WriteLine("Can't Init " + std::to_string(ModeSpec.Mode) + ".");
+    rtl::Halt(1);
+  }
+  Screen.SetPaletteEntry(0, 0, 0, 0);
+  Screen.SetPaletteEntry(1, 0, 63, 63);
+  Screen.Clear(0);
+  for (int k = 0; k < 2; ++k) {
+    Board[k] = rtl::New<graphics::Surface>();
+    if (!Board[k]->Allocate(ModeSpec.Width, ModeSpec.Height)) {
+      // No pixel memory: back to text mode, give back what was had, and stop
+      // as an exhausted heap does.
+      Screen.Done();
+      for (int j = 0; j < k; ++j) Board[j]->Done();
+      rtl::RunError(machine::runtime_error::kHeapOverflow);
+    }
+  }
+  life::RandomFill(*Board[Current]);
+  Screen.CopySurface(*Board[Current]);
+  devices::InstallKeyboard();
+  Generations = 0;
+  devices::StartTimer(kTimerFrequency);
+  devices::ResetTickCount();
+  do {
+    Generations = static_cast<uint16_t>(Generations + 1);
+    life::NextGeneration(*Board[Current], *Board[Other]);
+    Swap(Current, Other);
+    Screen.CopySurface(*Board[Current]);
+  } while (!(devices::KeyAvailable() ||
+             devices::TickCount.load(std::memory_order_relaxed) >= kTimedTicks));
+  devices::RemoveKeyboard();
+  Screen.Done();
+  Board[0]->Done();
+  Board[1]->Done();
+  rtl::WriteLine(std::to_string(Generations));
+}
+
+}  // namespace driver

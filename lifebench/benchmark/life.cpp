@@ -1,0 +1,24 @@
+#include "lifebench/benchmark/life.h"
+
+#include "lifebench/benchmark/random_cells.h"
+
+namespace life {
+
+void RandomFill(graphics::Surface& board) {
+  for (int x = 0; x <= board.MaxX; ++x)
+    for (int y = 0; y <= board.MaxY; ++y)
+      board.PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), RandomCell());
+}
+
+void ApplyRule(int16_t count, uint8_t& cell) {
+  if (count == 3)
+    cell = 1;
+  else if (count != 2)
+    cell = 0;
+}
+
+void NextGeneration(graphics::Surface& source, graphics::Surface& dest) {
+  NextGenerationOf(source, dest);
+}
+
+}  // namespace life

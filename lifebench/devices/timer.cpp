@@ -1,0 +1,96 @@
+#include "lifebench/devices/timer.h"
+
+#include <cmath>
+
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/registers.h"
+#include "lifebench/machine/runtime.h"
+#include "lifebench/pmode/dpmi_host.h"
+#include "lifebench/pmode/interrupt_vectors.h"
+#include "lifebench/pmode/ports.h"
+
+namespace devices {
+
+std::atomic<int32_t> TickCount{0};
+bool TimerRunning = false;
+uint16_t ChainCount = 0;
+uint16_t ChainDivider = 0;
+machine::FarPointer OldTimerVector;
+machine::FarPointer OldTickHookVector;
+
+namespace {
+
+using machine::Registers;
+
+constexpr long double kBiosTicksPerSecond = 18.2L;
+constexpr int32_t kPitClock = 1193180;
+constexpr uint8_t kTimerInterrupt = 0x08;
+constexpr uint8_t kTickHook = 0x1C;
+constexpr uint16_t kPitControl = 0x43;
+constexpr uint16_t kPitCounter0 = 0x40;
+// Counter 0, low byte then high byte, mode 3 (square wave), binary.
+constexpr uint8_t kCounter0Mode3 = 0b00'11'011'0;
+constexpr uint16_t kPicCommand = 0x20;
+constexpr uint8_t kEndOfInterrupt = 0x20;
+
+machine::FarPointer SavedExitProc;
+
+void ProgramCounter0(uint16_t divisor) {
+  pmode::OutPort(kPitControl, kCounter0Mode3);
+  pmode::OutPort(kPitCounter0, machine::Low(divisor));
+  pmode::OutPort(kPitCounter0, machine::High(divisor));
+}
+
+void TickHook(Registers&) { TickCount.fetch_add(1, std::memory_order_relaxed); }
+
+void TimerInterrupt(Registers& r) {
+  const Registers saved = r;
+  Registers hook = r;
+  pmode::Intr(kTickHook, hook);
+  ChainCount = static_cast<uint16_t>(ChainCount + 1);
+  if (ChainCount == ChainDivider) {
+    ChainCount = 0;
+    // The previous handler (the BIOS's) acknowledges the interrupt itself.
+    Registers chained = r;
+    pmode::CallHandler(OldTimerVector, chained);
+  } else {
+    pmode::OutPort(kPicCommand, kEndOfInterrupt);
+  }
+  r = saved;
+}
+
+// Puts back what StartTimer replaced, in the reverse order: the BIOS's rate,
+// then the two vectors.
+void TimerExit(Registers&) {
+  rtl::SetExitProc(SavedExitProc);
+  ProgramCounter0(0);  // 65536 input cycles: 18.2 Hz
+  pmode::SetInterruptVector(kTickHook, OldTickHookVector);
+  pmode::SetInterruptVector(kTimerInterrupt, OldTimerVector);
+  TimerRunning = false;
+}
+
+}  // namespace
+
+void StartTimer(int32_t frequency) {
+  if (TimerRunning) return;
+  TickCount.store(0, std::memory_order_relaxed);
+  ChainCount = 0;
+  ChainDivider =
+      static_cast<uint16_t>(std::llrint(static_cast<long double>(frequency) / kBiosTicksPerSecond));
+  auto divisor = static_cast<uint16_t>(kPitClock / frequency);
+  machine::Machine& pc = machine::Machine::Current();
+  SavedExitProc = rtl::GetExitProc();
+  rtl::SetExitProc(pc.ProgramCode(&TimerExit));
+  pmode::GetInterruptVector(kTimerInterrupt, OldTimerVector);
+  pmode::SetInterruptVector(kTimerInterrupt, pc.ProgramCode(&TimerInterrupt));
+  pmode::GetInterruptVector(kTickHook, OldTickHookVector);
+  pmode::SetInterruptVector(kTickHook, pc.ProgramCode(&TickHook));
+  ProgramCounter0(divisor);
+  TimerRunning = true;
+}
+
+void ResetTickCount() { TickCount.store(0, std::memory_order_relaxed); }
+
+void TimerStartup() { TimerRunning = false; }
+
+}  // namespace devices

@@ -1,0 +1,254 @@
+// ScreenSurface's construction, the VBE queries and mode setting.
+#include "lifebench/graphics/display/screen_surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "lifebench/graphics/display/vbe.h"
+#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/pmode/descriptors.h"
+#include "lifebench/pmode/dpmi_host.h"
+
+namespace graphics {
+namespace {
+
+using machine::cpu::Read16;
+using machine::cpu::Read32;
+using machine::cpu::Read8;
+using machine::cpu::Write16;
+
+constexpr uint16_t kVbeOk = 0x004F;
+constexpr uint16_t kNoBuffer = 0xFFFF;  // the status of a query with nowhere to go
+
+// Controller block offsets.
+constexpr uint16_t kVbeVersionMajor = 0x05, kOemStringPtr = 0x06, kVideoModePtr = 0x0E,
+                   kOemVendorNamePtr = 0x16, kOemProductRevPtr = 0x1E;
+// Mode block offsets.
+constexpr uint16_t kModeAttributes = 0x00, kWinAAttributes = 0x02, kWinBAttributes = 0x03,
+                   kWinGranularity = 0x04, kWinFuncPtr = 0x0C, kBytesPerScanLine = 0x10,
+                   kXResolution = 0x12, kYResolution = 0x14, kPhysBasePtr = 0x28;
+
+void SetRowOffsets(uint32_t* row_offset, uint16_t step) {
+  row_offset[0] = 0;
+  for (int i = 1; i < kMaxRows; ++i) row_offset[i] = row_offset[i - 1] + step;
+}
+
+FarPointer BufferOf(uint32_t dos_block) { return {0, static_cast<uint16_t>(dos_block)}; }
+
+void FreeDosBuffer(FarPointer& buffer) {
+  if (buffer.IsNil()) return;
+  pmode::kernel::GlobalDOSFree(buffer.Selector);
+  buffer = {};
+}
+
+// The OEM string's first 32 characters, upper-cased, contain "UNIVERSAL".
+bool UniversalOem(FarPointer oem) {
+  char text[33] = {};
+  for (uint16_t i = 0; i < 32; ++i) {
+    char c = static_cast<char>(Read8(oem.Selector, static_cast<uint16_t>(oem.Offset + i)));
+    if (c == '\0') break;
+    text[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return std::strstr(text, "UNIVERSAL") != nullptr;
+}
+
+}  // namespace
+
+ScreenSurface::ScreenSurface()
+    : BankTable{},
+      WriteBank(kNoBank),
+      ReadBank(kNoBank),
+      ReadWindow(0),
+      CodeSelector(0),
+      CodeAlias(0),
+      ModeSet(false),
+      LinearBuffer(false) {}
+
+void ScreenSurface::Init() {
+  Surface::Init();
+  CodeSelector = pmode::kernel::AllocSelector(0);
+  CodeAlias = 0;
+  ModeInfo = BufferOf(pmode::kernel::GlobalDOSAlloc(514));
+  ControllerInfo = BufferOf(pmode::kernel::GlobalDOSAlloc(512));
+  WriteBank = kNoBank;
+  ReadBank = kNoBank;
+  ReadWindow = 0;
+  ModeSet = false;
+  LinearBuffer = false;
+  WindowFunction = {};
+}
+
+void ScreenSurface::Done() {
+  Surface::Done();
+  if (CodeSelector != 0) {
+    pmode::kernel::FreeSelector(CodeSelector);
+    CodeSelector = 0;
+    if (CodeAlias != 0) pmode::kernel::FreeSelector(CodeAlias);
+    CodeAlias = 0;
+  }
+  FreeDosBuffer(ControllerInfo);
+  FreeDosBuffer(ModeInfo);
+  if (ModeSet) {
+    machine::Registers r;
+    r.AX = 0x0003;
+    VideoInterrupt(r);
+    ModeSet = false;
+  }
+}
+
+uint16_t ScreenSurface::RealSegment(FarPointer buffer) const {
+  machine::Registers r;
+  r.AX = 0x0006;
+  r.BX = buffer.Selector;
+  pmode::Dpmi(r);
+  return static_cast<uint16_t>(machine::Dword(r.CX, r.DX) >> 4);
+}
+
+// Replaces the segment of the real-mode far pointer at `offset` of the
+// controller block by a selector for it.
+void ScreenSurface::ConvertPointer(uint16_t offset) {
+  uint16_t sel = ControllerInfo.Selector;
+  machine::Registers r;
+  r.AX = 0x0002;
+  r.BX = Read16(sel, offset + 2u);
+  pmode::Dpmi(r);
+  Write16(sel, offset + 2u, r.Carry() ? 0 : r.AX);
+}
+
+uint16_t ScreenSurface::GetControllerInfo() {
+  if (ControllerInfo.IsNil()) return kNoBuffer;
+  uint16_t sel = ControllerInfo.Selector;
+  std::memcpy(machine::cpu::WriteRange(sel, 0, 4), "VBE2", 4);
+  FarPointer regs = RealRegs();
+  Write16(regs.Selector, regs.Offset + real_regs::kEAX, 0x4F00);
+  Write16(regs.Selector, regs.Offset + real_regs::kEDI, 0);
+  Write16(regs.Selector, regs.Offset + real_regs::kES, RealSegment(ControllerInfo));
+  Write16(regs.Selector, regs.Offset + real_regs::kSP, 0);
+  Write16(regs.Selector, regs.Offset + real_regs::kSS, 0);
+  RealInterrupt(0x10, regs);
+  for (uint16_t offset : {kVideoModePtr, kOemStringPtr, kOemVendorNamePtr, kOemProductRevPtr})
+    ConvertPointer(offset);
+  return Read16(regs.Selector, regs.Offset + real_regs::kEAX);
+}
+
+uint16_t ScreenSurface::GetModeInfo(uint16_t mode) {
+  if (ModeInfo.IsNil()) return kNoBuffer;
+  FarPointer regs = RealRegs();
+  Write16(regs.Selector, regs.Offset + real_regs::kEAX, 0x4F01);
+  Write16(regs.Selector, regs.Offset + real_regs::kECX, mode);
+  Write16(regs.Selector, regs.Offset + real_regs::kEDI, 0);
+  Write16(regs.Selector, regs.Offset + real_regs::kES, RealSegment(ModeInfo));
+  Write16(regs.Selector, regs.Offset + real_regs::kSP, 0);
+  Write16(regs.Selector, regs.Offset + real_regs::kSS, 0);
+  RealInterrupt(0x10, regs);
+  return Read16(regs.Selector, regs.Offset + real_regs::kEAX);
+}
+
+bool ScreenSurface::ModeAvailable(uint16_t mode) {
+  if (mode == 0x13) return true;
+  if (mode < 0x100) return false;
+  GetModeInfo(mode);
+  if (ModeInfo.IsNil()) return false;
+  return (Read16(ModeInfo.Selector, kModeAttributes) & 1) != 0;
+}
+
+bool ScreenSurface::InitMode(uint16_t mode) {
+  // Without its buffers or its selector the object cannot query or set anything.
+  if (ControllerInfo.IsNil() || ModeInfo.IsNil() || CodeSelector == 0) return false;
+  if (GetControllerInfo() != kVbeOk) return false;
+  if (!ModeAvailable(mode)) return false;
+  SetMode(mode);
+  return true;
+}
+
+void ScreenSurface::SetMode(uint16_t mode) {
+  if (ControllerInfo.IsNil() || ModeInfo.IsNil()) return;
+  GetControllerInfo();
+  Selector = VideoSelector;
+  MemoryKind = kBorrowedMemory;
+  ModeSet = true;
+  LinearBuffer = false;
+  machine::Registers r;
+  if (mode == 0x13) {
+    r.AX = 0x4F02;
+    r.BX = 0x13;
+    VideoInterrupt(r);
+    machine::Machine::Current().Ports().Out(0x3C2, 0xE3);
+    WindowFunction = machine::Machine::Current().ProgramCode(&NullWindow);
+    BytesPerRow = 320;
+    Height = 200;
+    MaxX = 319;
+    MaxY = 199;
+    SetRowOffsets(RowOffset, 320);
+    LoadPalette();
+    return;
+  }
+  uint16_t info = ModeInfo.Selector;
+  uint16_t cinfo = ControllerInfo.Selector;
+  if (!NoLinearBuffer && Read8(cinfo, kVbeVersionMajor) >= 2) {
+    mode |= 0x4000;
+    GetModeInfo(mode);
+    uint32_t physical = Read32(info, kPhysBasePtr);
+    if (physical == 0) {
+      mode &= 0x3FFF;
+    } else {
+      uint32_t size = uint32_t{Read16(info, kBytesPerScanLine)} * Read16(info, kYResolution);
+      LinearBuffer = true;
+      uint32_t linear = pmode::MapPhysical(physical, size);
+      uint16_t frame = linear == 0 ? 0 : pmode::MakeSelector(linear, size);
+      if (frame == 0) {
+        // No mapping or no selector for it: the mode runs banked instead.
+        LinearBuffer = false;
+        mode &= 0x3FFF;
+      } else {
+        Selector = frame;
+        uint16_t rights = pmode::GetAccessRights(Selector);
+        pmode::SetAccessRights(Selector, static_cast<uint16_t>((rights & 0xFF70) | 0x0093));
+      }
+    }
+  }
+  GetModeInfo(mode);
+  BytesPerRow = Read16(info, kBytesPerScanLine);
+  Height = Read16(info, kYResolution);
+  MaxX = static_cast<int16_t>(Read16(info, kXResolution) - 1);
+  MaxY = static_cast<int16_t>(Height - 1);
+  SetRowOffsets(RowOffset, BytesPerRow);
+  uint16_t granularity = Read16(info, kWinGranularity);
+  uint16_t steps = 1;
+  if (granularity != 0) steps = static_cast<uint16_t>(64 / granularity);
+  BankTable[0] = 0;
+  for (int i = 1; i < kBanks; ++i) BankTable[i] = static_cast<uint16_t>(BankTable[i - 1] + steps);
+
+  uint16_t func_offset = Read16(info, kWinFuncPtr), func_segment = Read16(info, kWinFuncPtr + 2u);
+  FarPointer oem{Read16(cinfo, kOemStringPtr), Read16(cinfo, kOemStringPtr + 2u)};
+  machine::Machine& pc = machine::Machine::Current();
+  bool use_bios = UniversalOem(oem) || BiosWindowCall || (func_offset == 0 && func_segment == 0);
+  if (!use_bios) {
+    pmode::kernel::SetSelectorBase(CodeSelector, uint32_t{func_segment} << 4);
+    pmode::kernel::SetSelectorLimit(CodeSelector, 0x0000FFFF);
+    if (CodeAlias != 0) pmode::kernel::FreeSelector(CodeAlias);
+    CodeAlias = CodeSelector != 0 ? pmode::kernel::AllocDStoCSAlias(CodeSelector) : 0;
+    // Without an alias there is nothing to call directly; the BIOS still moves the window.
+    if (CodeAlias == 0)
+      use_bios = true;
+    else
+      WindowFunction = {func_offset, CodeAlias};
+  }
+  if (use_bios) WindowFunction = pc.ProgramCode(&BiosWindow);
+
+  if (Read8(info, kWinAAttributes) & 0x02)
+    ReadWindow = 0;
+  else if (Read8(info, kWinBAttributes) & 0x02)
+    ReadWindow = 1;
+
+  r.AX = 0x4F02;
+  r.BX = mode;
+  VideoInterrupt(r);
+  LoadPalette();
+  ReadBank = 0;
+  WriteBank = 0;
+}
+
+}  // namespace graphics

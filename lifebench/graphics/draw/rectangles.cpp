@@ -1,0 +1,69 @@
+// Rectangle outlines and filled rectangles, drawn with the surface's spans.
+#include <cstring>
+#include <typeinfo>
+#include <utility>
+
+#include "lifebench/graphics/surface/flat_access.h"
+#include "lifebench/graphics/surface/surface.h"
+#include "lifebench/graphics/surface/wide_units.h"
+
+namespace graphics {
+namespace {
+
+// Rows top to bottom of a rectangle already clipped to the surface, each
+// reached and checked as HLine reaches and checks it. Rows of 64 to 512 bytes
+// are stored here in 32-byte units (one store each where the processor has
+// them, two otherwise): an unaligned unit at each end and aligned ones
+// between, which beats a call of memset per row; shorter and longer rows go
+// as HLine's do.
+LIFEBENCH_WIDE_UNITS void FillRows(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
+                                   uint8_t colour) {
+  if (count < 64 || count > 512) {
+    for (int y = top; y <= bottom; ++y)
+      flat::FillSpan(s.Selector, flat::RowStart(s, static_cast<uint32_t>(y)) + x, count, colour);
+    return;
+  }
+  flat::Unit32 unit;
+  for (int i = 0; i < 32; ++i) unit[i] = colour;
+  for (int y = top; y <= bottom; ++y) {
+    uint8_t* p = machine::cpu::WriteRange(s.Selector,
+                                          flat::RowStart(s, static_cast<uint32_t>(y)) + x, count);
+    uint8_t* last = p + count - 32;
+    std::memcpy(p, &unit, 32);
+    auto* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t{31});
+    for (; q < last; q += 32) *reinterpret_cast<flat::Unit32*>(q) = unit;
+    std::memcpy(last, &unit, 32);
+  }
+}
+
+}  // namespace
+
+// The span operations sort and clip the corners; each corner pixel is drawn
+// twice.
+void Surface::Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+  HLine(x1, x2, y1, colour);
+  VLine(x2, y1, y2, colour);
+  VLine(x1, y1, y2, colour);
+  HLine(x1, x2, y2, colour);
+}
+
+// Rows are clipped here, columns by HLine. On a surface of exactly this
+// class, whose HLine is Surface's own, the rows are stored here as that HLine
+// stores them, with its column clip worked out once; every other surface (the
+// screen, a surface that watches its spans) gets one HLine call per row.
+void Surface::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const int top = y1 < 0 ? 0 : y1;
+  const int bottom = y2 > MaxY ? MaxY : y2;
+  if (typeid(*this) != typeid(Surface)) {
+    for (int y = top; y <= bottom; ++y) HLine(x1, x2, static_cast<int16_t>(y), colour);
+    return;
+  }
+  if (top > bottom) return;
+  if (!ClipSpan(x1, x2, MaxX)) return;
+  FillRows(*this, top, bottom, static_cast<uint16_t>(x1), static_cast<uint32_t>(x2 - x1 + 1),
+           colour);
+}
+
+}  // namespace graphics

@@ -1,0 +1,325 @@
+// Checked access to flat memory for the surface operations: row lookups that
+// never leave the row table, segment-limit probes that let a routine check a
+// whole range once and then move it with memcpy or memset, and byte streams
+// through a selector for the run-length codecs.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "lifebench/graphics/surface/surface.h"
+#include "lifebench/machine/cpu.h"
+
+namespace graphics::flat {
+
+// Offset of row y's first pixel. The row table has 1200 entries; a row past it
+// has no address, so reaching for one faults like an access past a limit.
+inline uint32_t RowStart(const Surface& s, uint32_t y) {
+  if (y >= kMaxRows) [[unlikely]]
+    machine::cpu::Fault(s.Selector, s.BaseOffset);
+  return s.BaseOffset + s.RowOffset[y];
+}
+
+// Bytes from `offset` upward that the selector lets us read (or write): the
+// segment limit as the processor's limit check sees it, 0 past it.
+inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset) {
+  uint32_t end = machine::cpu::OfRange(selector).ReadEnd;
+  return offset < end ? end - offset : 0;
+}
+inline uint32_t WritableBytes(uint16_t selector, uint32_t offset) {
+  uint32_t end = machine::cpu::OfRange(selector).WriteEnd;
+  return offset < end ? end - offset : 0;
+}
+inline bool CanRead(uint16_t selector, uint32_t offset, uint64_t count) {
+  return count <= ReadableBytes(selector, offset);
+}
+inline bool CanWrite(uint16_t selector, uint32_t offset, uint64_t count) {
+  return count <= WritableBytes(selector, offset);
+}
+
+inline bool Disjoint(const uint8_t* a, const uint8_t* b, uint64_t count) {
+  return a + count <= b || b + count <= a;
+}
+
+// Copies `count` bytes between ranges that do not overlap. The host's
+// forward copies slow down more than tenfold when the target lies a little
+// past the source modulo 4 KB (an image block's 4-byte header puts it there):
+// each load then seems to depend on a store just made. Measured here, this
+// hits the C library's string-instruction path, taken from about 2 KB up to
+// about 512 KB, at distances of 1 to 31 bytes. Such a copy goes in 2 KB
+// pieces, which the library moves with vector loads and stores instead; they
+// are memmove calls because the compiler expands a memcpy of bounded size
+// into a string instruction of its own.
+inline void CopyBytes(uint8_t* target, const uint8_t* source, uint32_t count) {
+  constexpr uintptr_t kPage = 4096, kNear = 64;
+  constexpr uint32_t kPiece = 2048, kLarge = 512 * 1024;
+  uintptr_t ahead =
+      (reinterpret_cast<uintptr_t>(target) - reinterpret_cast<uintptr_t>(source)) & (kPage - 1);
+  if (ahead == 0 || ahead >= kNear || count <= kPiece || count >= kLarge) {
+    std::memcpy(target, source, count);
+    return;
+  }
+  for (uint32_t done = 0; done < count; done += kPiece)
+    std::memmove(target + done, source + done, count - done < kPiece ? count - done : kPiece);
+}
+
+// An upward string move in `Unit`-byte steps, then the odd bytes singly. It
+// gives memmove's bytes unless the target starts inside the source; there
+// each unit is read before it is stored, so the moved pattern repeats.
+template <unsigned Unit>
+void MoveUpward(uint8_t* target, const uint8_t* source, uint32_t count) {
+  if (target + count <= source || target >= source + count) {
+    CopyBytes(target, source, count);
+    return;
+  }
+  if (target <= source) {
+    std::memmove(target, source, count);
+    return;
+  }
+  uint32_t i = 0;
+  for (; i + Unit <= count; i += Unit) {
+    uint8_t unit[Unit];
+    std::memcpy(unit, source + i, Unit);
+    std::memcpy(target + i, unit, Unit);
+  }
+  for (; i < count; ++i) target[i] = source[i];
+}
+
+// Single-byte stores through one selector with its descriptor read once: the
+// checks of cpu::Write8, without reading the segment table again after every
+// store (a byte store may alias anything, so the compiler would). For the
+// per-pixel walks of lines.
+class PixelWriter {
+ public:
+  explicit PixelWriter(uint16_t selector)
+      : selector_(selector), segment_(machine::cpu::Of(selector)) {}
+
+  void Write8(uint32_t offset, uint8_t value) const {
+    if (offset >= segment_.WriteEnd) [[unlikely]]
+      machine::cpu::Fault(selector_, offset);
+    segment_.WriteHost[offset] = value;
+  }
+  // True when every offset first, first + step, ... (count of them, rising)
+  // can be written; the stores may then go through WriteHost() unchecked.
+  bool CanWriteEvery(uint32_t first, uint32_t step, uint32_t count) const {
+    return count == 0 || uint64_t{first} + uint64_t{step} * (count - 1) < segment_.WriteEnd;
+  }
+  // Where stores go: for a segment in the VGA window, the bank shown for writing.
+  uint8_t* WriteHost() const { return segment_.WriteHost; }
+
+ private:
+  uint16_t selector_;
+  machine::cpu::Segment segment_;
+};
+
+// FillFlat and CopyFlat for one span: the same checks before anything is
+// stored, and the same bytes. Short spans, which small figures are made of,
+// are stored inline with overlapping 8-byte units instead of a call of
+// memset or memmove; a long span is handed to FillFlat's memset.
+namespace detail {
+inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+inline uint64_t Load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+}  // namespace detail
+
+inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
+  if (count == 0) return;
+  uint8_t* p = machine::cpu::WriteRange(selector, offset, count);
+  if (count > 32) {
+    std::memset(p, value, count);
+    return;
+  }
+  uint64_t v = value * 0x0101010101010101ull;
+  if (count >= 16) {
+    detail::Store8(p, v);
+    detail::Store8(p + 8, v);
+    detail::Store8(p + count - 16, v);
+    detail::Store8(p + count - 8, v);
+  } else if (count >= 8) {
+    detail::Store8(p, v);
+    detail::Store8(p + count - 8, v);
+  } else if (count >= 4) {
+    auto v4 = static_cast<uint32_t>(v);
+    std::memcpy(p, &v4, 4);
+    std::memcpy(p + count - 4, &v4, 4);
+  } else {
+    p[0] = value;
+    p[count / 2] = value;
+    p[count - 1] = value;
+  }
+}
+
+// A short copy loads every byte before it stores one, which gives memmove's
+// bytes; a long one, and a target that starts inside its source, move in
+// CopyFlat's double words, whose units repeat the pattern.
+inline void CopySpan(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
+                     uint32_t target_offset, uint32_t count) {
+  if (count == 0) return;
+  const uint8_t* from = machine::cpu::ReadRange(source_selector, source_offset, count);
+  uint8_t* to = machine::cpu::WriteRange(target_selector, target_offset, count);
+  if (count > 16 || (to > from && to < from + count)) {
+    MoveUpward<4>(to, from, count);
+    return;
+  }
+  if (count >= 8) {
+    uint64_t head = detail::Load8(from), tail = detail::Load8(from + count - 8);
+    detail::Store8(to, head);
+    detail::Store8(to + count - 8, tail);
+  } else if (count >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + count - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + count - 4, &tail, 4);
+  } else {
+    uint8_t a = from[0], b = from[count / 2], c = from[count - 1];
+    to[0] = a;
+    to[count / 2] = b;
+    to[count - 1] = c;
+  }
+}
+
+// Moves `count` bytes between two selectors in 16-bit units; both ranges are
+// checked before anything moves.
+inline void MoveWords(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
+                      uint32_t target_offset, uint32_t count) {
+  if (count == 0) return;
+  const uint8_t* source = machine::cpu::ReadRange(source_selector, source_offset, count);
+  uint8_t* target = machine::cpu::WriteRange(target_selector, target_offset, count);
+  MoveUpward<2>(target, source, count);
+}
+
+// Random access to `count` bytes from `offset`. An index the selector does
+// not reach faults at its offset.
+class ByteRange {
+ public:
+  ByteRange(uint16_t selector, uint32_t offset, uint32_t count)
+      : selector_(selector), offset_(offset) {
+    uint32_t readable = ReadableBytes(selector, offset);
+    readable_ = count < readable ? count : readable;
+    if (readable_ != 0) host_ = machine::cpu::ReadRange(selector, offset, readable_);
+  }
+
+  uint8_t operator[](uint32_t i) const {
+    if (i >= readable_) [[unlikely]]
+      machine::cpu::Fault(selector_, offset_ + i);
+    return host_[i];
+  }
+  uint16_t Word(uint32_t i) const {
+    uint8_t low = (*this)[i];
+    return static_cast<uint16_t>(low | (*this)[i + 1] << 8);
+  }
+
+ private:
+  uint16_t selector_;
+  uint32_t offset_;
+  uint32_t readable_;
+  const uint8_t* host_ = nullptr;
+};
+
+// Reads bytes upward through a selector. The limit is probed once; a read
+// past it faults at its offset, so a stream that ends early never reaches
+// host memory outside the segment.
+class ByteReader {
+ public:
+  ByteReader(uint16_t selector, uint32_t offset)
+      : selector_(selector), start_(offset), offset_(offset) {
+    left_ = ReadableBytes(selector, offset);
+    if (left_ != 0) host_ = machine::cpu::ReadRange(selector, offset, left_);
+  }
+
+  uint8_t Next() {
+    if (left_ == 0) [[unlikely]]
+      machine::cpu::Fault(selector_, offset_);
+    --left_;
+    ++offset_;
+    return *host_++;
+  }
+  uint16_t NextWord() {
+    uint8_t low = Next();
+    return static_cast<uint16_t>(low | Next() << 8);
+  }
+  // Up to `wanted` of the next bytes that can be read without a fault.
+  const uint8_t* Peek(uint32_t wanted, uint32_t& available) const {
+    available = wanted < left_ ? wanted : left_;
+    return host_;
+  }
+  void Skip(uint32_t count) {  // count bytes already returned by Peek
+    host_ += count;
+    left_ -= count;
+    offset_ += count;
+  }
+  uint32_t Consumed() const { return offset_ - start_; }
+  uint16_t Selector() const { return selector_; }
+  uint32_t Offset() const { return offset_; }
+
+ private:
+  uint16_t selector_;
+  uint32_t start_;
+  uint32_t offset_;
+  uint32_t left_;
+  const uint8_t* host_ = nullptr;
+};
+
+// Writes bytes upward through a selector, with the same single limit probe.
+// A store past the limit writes everything before it and then faults.
+class ByteWriter {
+ public:
+  ByteWriter(uint16_t selector, uint32_t offset)
+      : selector_(selector), start_(offset), offset_(offset) {
+    left_ = WritableBytes(selector, offset);
+    if (left_ != 0) host_ = machine::cpu::WriteRange(selector, offset, left_);
+  }
+
+  void Put(uint8_t value) {
+    if (left_ == 0) [[unlikely]]
+      machine::cpu::Fault(selector_, offset_);
+    --left_;
+    ++offset_;
+    *host_++ = value;
+  }
+  // `count` copies of value.
+  void Fill(uint8_t value, uint32_t count) {
+    uint32_t now = Room(count);
+    if (now != 0) std::memset(host_, value, now);
+    Advance(now);
+    if (now < count) machine::cpu::Fault(selector_, offset_);
+  }
+  // The two bytes low, high repeated over `count` bytes (cut after any byte).
+  void FillWords(uint8_t low, uint8_t high, uint32_t count) {
+    if (low == high) return Fill(low, count);
+    uint32_t now = Room(count);
+    uint32_t i = 0;
+    uint16_t pair = static_cast<uint16_t>(low | high << 8);
+    for (; i + 2 <= now; i += 2) std::memcpy(host_ + i, &pair, 2);
+    if (i < now) host_[i] = low;
+    Advance(now);
+    if (now < count) machine::cpu::Fault(selector_, offset_);
+  }
+  // Where up to `wanted` bytes can be stored without a fault.
+  uint8_t* Peek(uint32_t wanted, uint32_t& available) const {
+    available = Room(wanted);
+    return host_;
+  }
+  void Advance(uint32_t count) {
+    host_ += count;
+    left_ -= count;
+    offset_ += count;
+  }
+  uint32_t Written() const { return offset_ - start_; }
+  uint32_t Offset() const { return offset_; }
+
+ private:
+  uint32_t Room(uint32_t wanted) const { return wanted < left_ ? wanted : left_; }
+
+  uint16_t selector_;
+  uint32_t start_;
+  uint32_t offset_;
+  uint32_t left_;
+  uint8_t* host_ = nullptr;
+};
+
+}  // namespace graphics::flat

@@ -1,0 +1,133 @@
+// CopySurface and CopyRect: rows of another surface copied into this one.
+//
+// A source in ordinary flat memory is moved row by row, each row one
+// forward block move in double words as CopyFlat makes it. A
+// source on VideoSelector lies behind the VGA window, where only the screen
+// knows which bank is visible, so the screen is asked for each row through
+// its ReadSpan. A view of the screen is not a screen and has no ReadSpan; it
+// is read through its selector as it stands, as all of its own operations
+// read and write it.
+#include <algorithm>
+
+#include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/graphics/surface/flat_access.h"
+#include "lifebench/graphics/surface/row_moves.h"
+#include "lifebench/graphics/surface/surface.h"
+
+namespace graphics {
+namespace {
+
+ScreenSurface* BehindWindow(Surface& source) {
+  if (source.Selector != VideoSelector) return nullptr;
+  return dynamic_cast<ScreenSurface*>(&source);
+}
+
+// True when `count` rows from `first` follow one another with no gap, each
+// `width` bytes long. (No early exit: the loop compiles to vector compares.)
+bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_t width) {
+  if (first + count > kMaxRows) return false;
+  uint32_t start = s.RowOffset[first], gaps = 0;
+  for (uint32_t i = 1; i < count; ++i) gaps |= s.RowOffset[first + i] - (start + i * width);
+  return gaps == 0;
+}
+
+// Rows of 64 bytes or more. Runs of rows that lie inside both segments and
+// do not overlap move in wide units with the limits read once; a row outside
+// them, or overlapping, takes CopyFlat's own checks and moves.
+void CopyWideRows(Surface& source, uint16_t source_x, uint32_t first, Surface& target,
+                  uint16_t target_x, uint16_t target_first, uint32_t count, uint16_t width) {
+  for (uint32_t i = 0; i < count;) {
+    // Row indices from 1200 up have no row table entry; RowStart faults on them.
+    uint32_t last_row = std::max(first + i, uint32_t{target_first} + i);
+    if (last_row < kMaxRows) {
+      const machine::cpu::Segment& from = machine::cpu::OfRange(source.Selector);
+      const machine::cpu::Segment& to = machine::cpu::OfRange(target.Selector);
+      i += flat::MoveRowsWhileInside(
+          {from.Host, from.ReadEnd, &source.RowOffset[first + i], source.BaseOffset + source_x},
+          {to.WriteHost, to.WriteEnd, &target.RowOffset[target_first + i],
+           target.BaseOffset + target_x},
+          std::min(count - i, kMaxRows - last_row), width);
+      if (i == count) return;
+    }
+    uint32_t from = flat::RowStart(source, first + i) + source_x;
+    uint32_t to = flat::RowStart(target, static_cast<uint16_t>(target_first + i)) + target_x;
+    flat::CopySpan(source.Selector, from, target.Selector, to, width);
+    ++i;
+  }
+}
+
+// Copies `count` rows of `width` bytes, source row `first` + i at column
+// `source_x` to destination row `target_first` + i (16-bit) at `target_x`.
+// Rows that lie back to back on both sides, in memory that does not overlap,
+// are one block move: the same bytes as one CopyFlat per row.
+void CopyRows(Surface& source, uint16_t source_x, uint32_t first, Surface& target,
+              uint16_t target_x, uint16_t target_first, uint32_t count, uint16_t width) {
+  if (width == 0 || count == 0) return;
+  // The pitches tell at once when either side has gaps; only then are the
+  // row tables scanned.
+  if (source.BytesPerRow == width && target.BytesPerRow == width &&
+      BackToBack(source, first, count, width) && BackToBack(target, target_first, count, width)) {
+    uint32_t from = flat::RowStart(source, first) + source_x;
+    uint32_t to = flat::RowStart(target, target_first) + target_x;
+    uint64_t total = uint64_t{count} * width;
+    if (flat::CanRead(source.Selector, from, total) && flat::CanWrite(target.Selector, to, total)) {
+      auto bytes = static_cast<uint32_t>(total);
+      const uint8_t* host_from = machine::cpu::ReadRange(source.Selector, from, bytes);
+      uint8_t* host_to = machine::cpu::WriteRange(target.Selector, to, bytes);
+      if (flat::Disjoint(host_from, host_to, bytes)) {
+        flat::CopyBytes(host_to, host_from, bytes);
+        return;
+      }
+    }
+  }
+  if (width >= 64) {
+    CopyWideRows(source, source_x, first, target, target_x, target_first, count, width);
+    return;
+  }
+  // One CopyFlat per row, its checks and its double-word moves inlined.
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t from = flat::RowStart(source, first + i) + source_x;
+    uint32_t to = flat::RowStart(target, static_cast<uint16_t>(target_first + i)) + target_x;
+    flat::CopySpan(source.Selector, from, target.Selector, to, width);
+  }
+}
+
+}  // namespace
+
+// Copies the overlap of the two surfaces at their top-left corners.
+void Surface::CopySurface(Surface& source) {
+  if (source.Selector == 0) return;
+  uint16_t width =
+      std::min(static_cast<uint16_t>(source.MaxX + 1), static_cast<uint16_t>(MaxX + 1));
+  uint32_t last = std::min(static_cast<uint16_t>(source.MaxY), static_cast<uint16_t>(MaxY));
+  if (ScreenSurface* screen = BehindWindow(source)) {
+    for (uint32_t i = 0; i <= last; ++i)
+      screen->ReadSpan(0, static_cast<int16_t>(i), FlatPointer{flat::RowStart(*this, i), Selector},
+                       width);
+    return;
+  }
+  CopyRows(source, 0, 0, *this, 0, 0, last + 1, width);
+}
+
+// Neither sorts nor clips: the caller keeps the rectangle inside the source
+// and its copy inside this surface.
+void Surface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, int16_t x1, int16_t y1,
+                       int16_t x2, int16_t y2) {
+  if (source.Selector == 0) return;
+  auto width = static_cast<uint16_t>(x2 - x1 + 1);
+  auto first = static_cast<uint16_t>(y1), end = static_cast<uint16_t>(y2);
+  if (first > end) return;
+  uint32_t rows = uint32_t{end} - first + 1;
+  if (ScreenSurface* screen = BehindWindow(source)) {
+    for (uint32_t i = 0; i < rows; ++i) {
+      auto row = static_cast<uint16_t>(dest_y + i);
+      FlatPointer to{flat::RowStart(*this, row) + static_cast<uint16_t>(dest_x), Selector};
+      screen->ReadSpan(x1, static_cast<int16_t>(first + i), to, width);
+    }
+    return;
+  }
+  CopyRows(source, static_cast<uint16_t>(x1), first, *this, static_cast<uint16_t>(dest_x),
+           static_cast<uint16_t>(dest_y), rows, width);
+}
+
+}  // namespace graphics

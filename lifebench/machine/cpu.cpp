@@ -1,0 +1,15 @@
+#include "lifebench/machine/cpu.h"
+
+#include "lifebench/machine/machine.h"
+
+namespace machine::cpu {
+
+[[gnu::noinline]] void Fault(uint16_t selector, uint32_t offset) {
+  throw ProtectionFault(selector, offset, __builtin_return_address(0));
+}
+
+[[gnu::noinline]] void TakeCarriedStop() {
+  if (Machine::Bound()) Machine::Current().Interrupts().RaiseCarriedStop();
+}
+
+}  // namespace machine::cpu

@@ -1,0 +1,388 @@
+// The terminal monitor: while a graphics mode is set, the picture is drawn on
+// the controlling terminal in the alternate screen, two pixels per cell ("▄"
+// with the lower pixel as foreground and the upper one as background, in
+// truecolor), scaled to fit with a 4:3 shape, about 30 times a second. Keys
+// typed there become set-1 make codes, each followed a little later by its
+// break code, since a terminal reports no key releases. Text mode, the end of
+// the process, a run-time error or a signal put the terminal back as it was.
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "lifebench/machine/devices/key_codes.h"
+#include "lifebench/machine/monitor/monitors.h"
+#include "lifebench/machine/video/screenshot.h"
+#include "lifebench/machine/video/video_adapter.h"
+
+namespace machine::monitor {
+namespace {
+
+constexpr auto kFramePeriod = std::chrono::milliseconds(33);
+constexpr auto kReleaseDelay = std::chrono::milliseconds(120);
+// A cell value no pair of 24-bit colours makes.
+constexpr uint64_t kNeverDrawn = ~uint64_t{0};
+
+// What restores the terminal must be reachable from a signal handler.
+int g_tty = -1;
+termios g_saved{};
+// The terminal as found (0), changed by the monitor (1), being put back (2).
+enum TerminalState { kAsFound, kChanged, kRestoring };
+std::atomic<int> g_state{kAsFound};
+// Set when the process ends by a signal: the monitor leaves the terminal alone.
+std::atomic<bool> g_ending{false};
+// True while the monitor's thread writes to the terminal or changes its settings.
+std::atomic<bool> g_busy{false};
+constexpr char kRestore[] = "\x1b[0m\x1b[?2026l\x1b[?25h\x1b[?1049l";
+const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
+
+// Waits up to `limit_ms` for `done`; nanosleep is safe in a signal handler.
+template <class Done>
+void WaitBriefly(int limit_ms, Done done) {
+  timespec millisecond{0, 1000000};
+  for (int i = 0; i < limit_ms && !done(); ++i) nanosleep(&millisecond, nullptr);
+}
+
+void RestoreTerminal() {
+  int changed = kChanged;
+  if (!g_state.compare_exchange_strong(changed, kRestoring)) {
+    // Another thread is putting it back: the process must not end before it has.
+    WaitBriefly(500, [] { return g_state.load() != kRestoring; });
+    return;
+  }
+  // A process outside the terminal's foreground group would be stopped here.
+  sigset_t stop_signals, previous;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, &previous);
+  ssize_t ignored = write(g_tty, kRestore, sizeof kRestore - 1);
+  (void)ignored;
+  tcsetattr(g_tty, TCSAFLUSH, &g_saved);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  g_state = kAsFound;
+}
+
+// The handled signals are blocked while this runs (a second one waits until
+// the terminal is back); one arriving on another thread waits in
+// RestoreTerminal. A frame being written is let finish first, so the
+// restoring sequence never lands inside one, and none follows it.
+void TakeTerminalBack() {
+  g_ending = true;
+  WaitBriefly(200, [] { return !g_busy.load(); });
+  RestoreTerminal();
+}
+
+void OnSignal(int signal) {
+  TakeTerminalBack();
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+    if (kSignals[i] == signal) sigaction(signal, &g_previous[i], nullptr);
+  raise(signal);
+}
+
+class TerminalMonitor : public Monitor {
+ public:
+  TerminalMonitor(video::VideoAdapter& adapter, int tty) : adapter_(adapter), tty_(tty) {
+    g_tty = tty;
+    g_ending = false;
+    tcgetattr(tty_, &g_saved);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
+    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+      sigaction(kSignals[i], &action, &g_previous[i]);
+    static bool registered = false;
+    if (!registered) {
+      std::atexit(TakeTerminalBack);
+      registered = true;
+    }
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~TerminalMonitor() override {
+    stop_ = true;
+    thread_.join();
+    RestoreTerminal();
+    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+      sigaction(kSignals[i], &g_previous[i], nullptr);
+    close(tty_);
+    g_tty = -1;
+  }
+
+  MonitorKind Kind() const override { return MonitorKind::kTerminal; }
+  void SetKeySink(KeySink sink) override {
+    std::lock_guard lock(sink_mutex_);
+    sink_ = std::move(sink);
+  }
+  uint64_t FramesShown() const override { return frames_; }
+
+  // The picture of the mode now set is not shown again; the terminal is
+  // back before the text is written. The handled signals wait meanwhile, so
+  // that a handler on this thread never waits for this very restore.
+  void TextComing() override {
+    std::lock_guard lock(terminal_mutex_);
+    released_serial_ = adapter_.ModeSerial();
+    if (g_state != kChanged) return;
+    sigset_t handled, previous;
+    sigemptyset(&handled);
+    for (int signal : kSignals) sigaddset(&handled, signal);
+    pthread_sigmask(SIG_BLOCK, &handled, &previous);
+    RestoreTerminal();
+    previous_.clear();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+
+ private:
+  void Run() {
+    // Signals go to the program's own threads, never to one halfway through a frame.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    while (!stop_) {
+      auto next = std::chrono::steady_clock::now() + kFramePeriod;
+      {
+        std::lock_guard lock(terminal_mutex_);
+        video::Frame frame = adapter_.Snapshot();
+        g_busy = true;
+        if (g_ending) {
+          // The process is ending by a signal; its handler has the terminal.
+        } else if (frame.Valid() && frame.ModeSerial != released_serial_) {
+          if (g_state == kAsFound) Enter();
+          Draw(frame);
+        } else if (g_state == kChanged) {
+          RestoreTerminal();
+          previous_.clear();
+        }
+        g_busy = false;
+      }
+      ReadKeys(next);
+    }
+  }
+
+  void Enter() {
+    termios raw = g_saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    g_state = kChanged;
+    tcsetattr(tty_, TCSAFLUSH, &raw);
+    Write("\x1b[?1049h\x1b[?25l\x1b[2J");
+    previous_.clear();
+  }
+
+  void Write(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+      ssize_t n = write(tty_, text.data() + done, text.size() - done);
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
+
+  void Draw(const video::Frame& frame) {
+    winsize size{};
+    if (ioctl(tty_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+      size.ws_col = 80;
+      size.ws_row = 24;
+    }
+    // Half-block pixels are about square; fit a 4:3 picture into the cells.
+    int columns = size.ws_col, pixel_rows = size.ws_row * 2;
+    int width = columns, height = width * 3 / 4;
+    if (height > pixel_rows) {
+      height = pixel_rows;
+      width = height * 4 / 3;
+    }
+    height &= ~1;
+    if (width < 1 || height < 2) return;
+    int left = (columns - width) / 2 + 1, top = (size.ws_row - height / 2) / 2 + 1;
+    if (width != width_ || height != height_ || frame.ModeSerial != serial_) {
+      previous_.assign(static_cast<size_t>(width) * height / 2, kNeverDrawn);
+      width_ = width;
+      height_ = height;
+      serial_ = frame.ModeSerial;
+      Write("\x1b[0m\x1b[2J");
+      fg_ = bg_ = 0xFFFFFFFF;
+    }
+    auto colour = [&](int x, int y) {
+      size_t px = static_cast<size_t>(x) * frame.Mode.Width / width;
+      size_t py = static_cast<size_t>(y) * frame.Mode.Height / height;
+      uint8_t index = frame.Pixels[py * frame.Mode.Width + px];
+      const uint8_t* dac = &frame.Dac[index * 3u];
+      return uint32_t{video::Scale6To8(dac[0])} << 16 | uint32_t{video::Scale6To8(dac[1])} << 8 |
+             video::Scale6To8(dac[2]);
+    };
+    std::string out = "\x1b[?2026h";
+    char code[48];
+    for (int row = 0; row < height / 2; ++row) {
+      bool placed = false;
+      for (int x = 0; x < width; ++x) {
+        uint32_t upper = colour(x, row * 2), lower = colour(x, row * 2 + 1);
+        uint64_t cell = uint64_t{upper} << 24 | lower;
+        uint64_t& seen = previous_[static_cast<size_t>(row) * width + x];
+        if (seen == cell) {
+          placed = false;
+          continue;
+        }
+        seen = cell;
+        if (!placed) {
+          std::snprintf(code, sizeof code, "\x1b[%d;%dH", top + row, left + x);
+          out += code;
+          placed = true;
+        }
+        if (lower != fg_) {
+          std::snprintf(code, sizeof code, "\x1b[38;2;%u;%u;%um", lower >> 16, (lower >> 8) & 255,
+                        lower & 255);
+          out += code;
+          fg_ = lower;
+        }
+        if (upper != bg_) {
+          std::snprintf(code, sizeof code, "\x1b[48;2;%u;%u;%um", upper >> 16, (upper >> 8) & 255,
+                        upper & 255);
+          out += code;
+          bg_ = upper;
+        }
+        out += "\u2584";
+      }
+    }
+    out += "\x1b[?2026l";
+    Write(out);
+    ++frames_;
+  }
+
+  // Takes the keys typed until `until`. What is waiting is taken even when a
+  // slow frame has already used the time up, so keys are never starved.
+  void ReadKeys(std::chrono::steady_clock::time_point until) {
+    for (bool first = true;; first = false) {
+      auto now = std::chrono::steady_clock::now();
+      ReleaseDue(now);
+      if ((now >= until && !first) || stop_) return;
+      auto wait = now >= until
+                      ? -1
+                      : std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+      pollfd p{tty_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(wait) + 1) <= 0 || g_state != kChanged) continue;
+      char bytes[64];
+      ssize_t n = read(tty_, bytes, sizeof bytes);
+      if (n > 0) Keys(std::string_view(bytes, static_cast<size_t>(n)));
+    }
+  }
+
+  // The keys in what the terminal sent: characters and the escape sequences
+  // of the cursor, editing and function keys, each with its Shift or Ctrl.
+  void Keys(std::string_view input) {
+    for (const TypedKey& key : KeysFromTerminal(input)) {
+      std::vector<uint8_t> codes;
+      if (key.Ctrl) codes.push_back(0x1D);
+      if (key.Shift) codes.push_back(0x2A);
+      if ((key.Key >> 8) == 0xE0) codes.push_back(0xE0);
+      codes.push_back(static_cast<uint8_t>(key.Key & 0x7F));
+      Press(std::move(codes));
+    }
+  }
+
+  // Terminals send no key-up: a key goes down now and up a little later. The
+  // same key again while it is down is the terminal repeating a held key; the
+  // keyboard then repeats its make code and the key stays down until the
+  // repeats stop, so a held key reads as held however long a pass takes.
+  void Press(std::vector<uint8_t> codes) {
+    auto release = std::chrono::steady_clock::now() + kReleaseDelay;
+    for (Release& held : pending_) {
+      if (held.Codes != codes) continue;
+      std::vector<uint8_t> repeat(
+          codes.end() - ((codes.size() > 1 && codes[codes.size() - 2] == 0xE0) ? 2 : 1),
+          codes.end());
+      Send(repeat);
+      held.When = release;
+      return;
+    }
+    Send(codes);
+    pending_.push_back({release, std::move(codes)});
+  }
+
+  void ReleaseDue(std::chrono::steady_clock::time_point now) {
+    for (size_t i = 0; i < pending_.size();) {
+      if (pending_[i].When > now) {
+        ++i;
+        continue;
+      }
+      std::vector<uint8_t> codes = std::move(pending_[i].Codes);
+      pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+      // Break codes in reverse: the key, then its modifier.
+      std::vector<uint8_t> breaks;
+      for (size_t k = codes.size(); k-- > 0;) {
+        if (codes[k] == 0xE0) continue;
+        if (k > 0 && codes[k - 1] == 0xE0) breaks.push_back(0xE0);
+        breaks.push_back(static_cast<uint8_t>(codes[k] | 0x80));
+      }
+      Send(breaks);
+    }
+  }
+
+  void Send(const std::vector<uint8_t>& codes) {
+    std::lock_guard lock(sink_mutex_);
+    if (sink_)
+      for (uint8_t c : codes) sink_(c);
+  }
+
+  struct Release {
+    std::chrono::steady_clock::time_point When;
+    std::vector<uint8_t> Codes;
+  };
+
+  video::VideoAdapter& adapter_;
+  int tty_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<uint64_t> frames_{0};
+  std::mutex sink_mutex_;
+  KeySink sink_;
+  // Held while a frame is taken and drawn, and while TextComing gives the
+  // terminal back.
+  std::mutex terminal_mutex_;
+  uint64_t released_serial_ = ~uint64_t{0};  // the mode whose picture TextComing ended
+  std::vector<Release> pending_;
+  std::vector<uint64_t> previous_;
+  int width_ = 0, height_ = 0;
+  uint64_t serial_ = 0;
+  uint32_t fg_ = 0xFFFFFFFF, bg_ = 0xFFFFFFFF;
+};
+
+int OpenTerminal() { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
+
+}  // namespace
+
+bool TerminalReachable() {
+  int fd = OpenTerminal();
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+std::unique_ptr<Monitor> StartTerminalMonitor(video::VideoAdapter& adapter) {
+  int fd = OpenTerminal();
+  if (fd < 0) throw std::runtime_error("no controlling terminal for the terminal monitor");
+  if (g_tty >= 0) {
+    close(fd);
+    throw std::runtime_error("the terminal already has a monitor");
+  }
+  return std::make_unique<TerminalMonitor>(adapter, fd);
+}
+
+}  // namespace machine::monitor

@@ -1,0 +1,130 @@
+// The run-time system the program was linked with: start-up in module order,
+// the exit-procedure chain, the heap, standard output, and the fatal stop
+// "Runtime error NNN at XXXX:YYYY." whose number becomes the exit status.
+//
+// The location is the failing call's offset in the executable, high word then
+// low word: "0001:2A4F" is offset 12A4F, for `addr2line -e lifebench 0x12A4F`.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "lifebench/machine/far_pointer.h"
+
+namespace machine {
+
+class Machine;
+
+// Thrown to stop the program; the run-time system catches it at the top.
+struct RuntimeError {
+  int Number;
+  const void* Where;
+};
+struct ProgramHalt {
+  int Status;
+};
+
+namespace runtime_error {
+inline constexpr int kDiskWrite = 101;
+inline constexpr int kHeapOverflow = 203;
+inline constexpr int kProtectionFault = 216;
+}  // namespace runtime_error
+
+class RuntimeSystem {
+ public:
+  using Startup = void (*)();
+
+  explicit RuntimeSystem(Machine& machine);
+  ~RuntimeSystem();
+
+  // Runs a program: InitTask, the run-time's own start-up, the module start-ups
+  // in order, then the main body; then the exit procedures. Returns the exit
+  // status.
+  int Run(std::initializer_list<Startup> modules, void (*main_body)());
+
+  // The head of the exit-procedure chain; nil ends it.
+  FarPointer ExitProc;
+
+  void* GetMem(std::size_t size, const void* caller);
+  void FreeMem(void* block);
+  std::size_t HeapInUse() const { return heap_in_use_; }
+
+  // Writes text to standard output through DOS; failure is a run-time error.
+  void Write(std::string_view text, const void* caller);
+
+  // A bump allocator over the program's data segment for its static data.
+  uint32_t ReserveStatic(uint32_t size);
+
+  // The last error the program stopped with, 0 if none.
+  int LastError() const { return last_error_; }
+
+  static std::string ErrorLine(int number, const void* where);
+
+  // Calls the exit procedures in chain order, the head cleared before each
+  // call, as the end of a program does: for harnesses that start a program's
+  // modules without running a program. A stop raised by one goes to the caller.
+  void RunExitProcedures();
+
+ private:
+  void Report(int number, const void* where);
+
+  Machine& machine_;
+  std::unordered_set<void*> heap_;
+  std::size_t heap_in_use_ = 0;
+  uint32_t static_top_ = 0;
+  uint32_t output_buffer_ = 0;
+  bool output_failed_ = false;
+  int last_error_ = 0;
+};
+
+}  // namespace machine
+
+// What the program sees of the run-time system.
+namespace rtl {
+
+[[noreturn]] void Halt(int status);
+[[noreturn]] void RunError(int number);
+
+machine::FarPointer GetExitProc();
+void SetExitProc(machine::FarPointer p);
+
+// A heap object; an exhausted heap stops with run-time error 203.
+template <class T, class... Args>
+[[gnu::noinline]] T* New(Args&&... args);
+template <class T>
+void Dispose(T* object);
+// Untyped heap blocks, with the same heap-overflow stop.
+[[gnu::noinline]] void* GetMem(std::size_t size);
+void FreeMem(void* block);
+
+// Writes one line ended by CR LF to standard output.
+[[gnu::noinline]] void WriteLine(std::string_view text);
+
+// Interrupt handlers run on a stack of their own; their thread calls this first.
+void UseInterruptStack();
+
+// Space on the program's stack in its data segment, for buffers that host
+// services read and write through a selector (ES:DI and friends).
+class LocalBuffer {
+ public:
+  explicit LocalBuffer(uint16_t size);
+  ~LocalBuffer();
+  LocalBuffer(const LocalBuffer&) = delete;
+  LocalBuffer& operator=(const LocalBuffer&) = delete;
+
+  uint16_t Selector() const;
+  uint16_t Offset() const { return offset_; }
+
+ private:
+  uint16_t offset_;
+  uint16_t previous_;
+};
+
+}  // namespace rtl
+
+#include "lifebench/machine/runtime_inl.h"

@@ -1,0 +1,99 @@
+#include "lifebench/machine/video/video_adapter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/video/screenshot.h"
+#include "lifebench/machine/video/vbe_bios.h"
+
+namespace machine::video {
+
+VideoAdapter::VideoAdapter(Machine& machine, const VideoConfig& config)
+    : profile_(config.Profile),
+      memory_(std::make_unique<VideoMemory>(config.MemoryBytes, machine.Descriptors())),
+      ports_(std::make_unique<VgaPorts>(machine.Ports())),
+      bios_(std::make_unique<VbeBios>(machine, *this, profile_)) {
+  if (profile_.LinearFrameBuffer)
+    machine.AddPhysicalRegion(kFrameBufferPhysical, memory_->Size(), memory_->Fd(), 0);
+  machine.SetRealModeInterrupt(
+      0x10, [this](RealModeRegisters& r) { bios_->Service(r, (uint32_t{r.ES} << 4) + r.DI()); });
+  // In protected mode INT 10h takes the same registers; ES is a selector there.
+  machine.SetVector(0x10, machine.HostCode([this, &machine](Registers& r) {
+    RealModeRegisters real;
+    real.EAX = r.AX;
+    real.EBX = r.BX;
+    real.ECX = r.CX;
+    real.EDX = r.DX;
+    real.EDI = r.DI;
+    bios_->Service(real, machine.Descriptors().Base(r.ES) + r.DI);
+    r.AX = real.AX();
+    r.BX = real.BX();
+    r.DX = real.DX();
+  }));
+}
+
+VideoAdapter::~VideoAdapter() = default;
+
+DisplayMode VideoAdapter::Mode() const {
+  std::lock_guard lock(mutex_);
+  return mode_;
+}
+
+uint64_t VideoAdapter::ModeSerial() const {
+  std::lock_guard lock(mutex_);
+  return mode_serial_;
+}
+
+void VideoAdapter::SetMode(const DisplayMode& mode, bool clear) {
+  std::lock_guard lock(mutex_);
+  if (mode_.Graphics) last_graphics_ = SnapshotLocked();
+  if (clear) {
+    uint32_t frame = uint32_t{mode.BytesPerRow} * mode.Height;
+    uint32_t used = (std::max(frame, cleared_high_) + 0xFFFFu) & ~0xFFFFu;
+    memory_->Clear(used);
+    cleared_high_ = frame;
+  } else {
+    cleared_high_ = std::max(cleared_high_, uint32_t{mode.BytesPerRow} * mode.Height);
+  }
+  mode_ = mode;
+  ++mode_serial_;
+  memory_->MoveWindow(0, 0);
+  memory_->MoveWindow(1, 0);
+  ports_->SetDac(DefaultDac());
+}
+
+Frame VideoAdapter::SnapshotLocked() const {
+  Frame frame;
+  frame.Mode = mode_;
+  frame.ModeSerial = mode_serial_;
+  frame.Dac = ports_->Dac();
+  if (!mode_.Graphics) return frame;
+  frame.Pixels.resize(size_t{mode_.Width} * mode_.Height);
+  const uint8_t* vram = memory_->ScanHost();
+  for (uint32_t y = 0; y < mode_.Height; ++y)
+    std::memcpy(&frame.Pixels[size_t{y} * mode_.Width], vram + size_t{y} * mode_.BytesPerRow,
+                mode_.Width);
+  return frame;
+}
+
+Frame VideoAdapter::Snapshot() const {
+  std::lock_guard lock(mutex_);
+  return SnapshotLocked();
+}
+
+Frame VideoAdapter::LastGraphicsFrame() const {
+  std::lock_guard lock(mutex_);
+  return mode_.Graphics ? SnapshotLocked() : last_graphics_;
+}
+
+bool VideoAdapter::WriteScreenshot(const std::string& path, std::string& error) const {
+  Frame frame = LastGraphicsFrame();
+  if (!frame.Valid()) {
+    error = "no graphics mode was shown";
+    return false;
+  }
+  return video::WriteScreenshot(frame, path, error);
+}
+
+}  // namespace machine::video

@@ -1,0 +1,92 @@
+// The video adapter: video memory, the VGA ports, the VBE BIOS on INT 10h and
+// the mode the card is in. Monitors and screenshots read it through Snapshot.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "lifebench/machine/video/adapter_profile.h"
+#include "lifebench/machine/video/vga_ports.h"
+#include "lifebench/machine/video/video_config.h"
+#include "lifebench/machine/video/video_memory.h"
+
+namespace machine {
+class Machine;
+}
+
+namespace machine::video {
+
+class VbeBios;
+
+// What the card shows: a graphics mode scans `Height` rows of `BytesPerRow`
+// bytes from the start of video memory; text mode shows no pixels.
+struct DisplayMode {
+  uint16_t Number = 3;
+  bool Graphics = false;
+  bool Linear = false;  // set with bit 14: the frame buffer, not the window
+  uint16_t Width = 0, Height = 0, BytesPerRow = 0;
+  double RefreshHz = 70;
+};
+
+// One picture as the monitor shows it: pixels and colours taken together.
+struct Frame {
+  DisplayMode Mode;
+  std::vector<uint8_t> Pixels;  // Width × Height palette indices, rows top down
+  DacTable Dac{};               // 6-bit red, green, blue per index
+  uint64_t ModeSerial = 0;      // changes with every mode set
+  bool Valid() const { return Mode.Graphics && !Pixels.empty(); }
+};
+
+class VideoAdapter {
+ public:
+  // The linear frame buffer's physical address, reported as PhysBasePtr.
+  static constexpr uint32_t kFrameBufferPhysical = 0xE0000000;
+
+  VideoAdapter(Machine& machine, const VideoConfig& config);
+  ~VideoAdapter();
+  VideoAdapter(const VideoAdapter&) = delete;
+  VideoAdapter& operator=(const VideoAdapter&) = delete;
+
+  const AdapterProfile& Profile() const { return profile_; }
+  VideoMemory& Memory() { return *memory_; }
+  VgaPorts& Ports() { return *ports_; }
+
+  DisplayMode Mode() const;
+  // Changes with every mode set.
+  uint64_t ModeSerial() const;
+  // The current picture; not Valid() in text mode.
+  Frame Snapshot() const;
+  // The last picture shown before the display went back to text mode, or the
+  // current one while a graphics mode is set; not Valid() when there was none.
+  Frame LastGraphicsFrame() const;
+  // Writes LastGraphicsFrame() as PNG, or PCX when the name ends in ".pcx".
+  bool WriteScreenshot(const std::string& path, std::string& error) const;
+
+  // Window positions set through 4F05h or the window function, since start.
+  uint64_t WindowMoves() const { return window_moves_; }
+
+  // Called by the BIOS.
+  void SetMode(const DisplayMode& mode, bool clear);
+  void MoveWindow(int window, uint32_t offset) {
+    ++window_moves_;
+    memory_->MoveWindow(window, offset);
+  }
+
+ private:
+  Frame SnapshotLocked() const;
+
+  AdapterProfile profile_;
+  std::unique_ptr<VideoMemory> memory_;
+  std::unique_ptr<VgaPorts> ports_;
+  std::unique_ptr<VbeBios> bios_;
+  mutable std::mutex mutex_;  // the mode and the last frame, for the monitor's thread
+  DisplayMode mode_;
+  uint64_t mode_serial_ = 0;
+  uint32_t cleared_high_ = 0;
+  Frame last_graphics_;
+  uint64_t window_moves_ = 0;
+};
+
+}  // namespace machine::video

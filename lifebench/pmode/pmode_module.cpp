@@ -1,0 +1,29 @@
+#include "lifebench/pmode/pmode_module.h"
+
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/runtime.h"
+#include "lifebench/pmode/descriptors.h"
+
+namespace pmode {
+
+uint16_t LowMemSelector = 0;
+
+namespace {
+
+machine::FarPointer SavedExitProc;
+
+void ExitProcedure(machine::Registers&) {
+  rtl::SetExitProc(SavedExitProc);
+  FreeDescriptor(LowMemSelector);
+  LowMemSelector = 0;
+}
+
+}  // namespace
+
+void Startup() {
+  SavedExitProc = rtl::GetExitProc();
+  rtl::SetExitProc(machine::Machine::Current().ProgramCode(&ExitProcedure));
+  LowMemSelector = MakeSelector(0, 0x100000);
+}
+
+}  // namespace pmode
