@@ -78,16 +78,36 @@ case $case in
     ;;
 
   options)
-    for bad in --bogus --mode=6 --mode=x --mode= --mode --display=tv --adapter=cga extra; do
-      "$bin" "$bad" >"$work/out" 2>"$work/err"
+    # Each bad command line: status 2, one line on standard error naming the
+    # option (or the stray argument), nothing written to standard output.
+    bad_lines=(--bogus -x --mode=6 --mode=x --mode= --mode --display=tv "--display tv"
+               --adapter=cga extra "--mode=1 --mode=2" "--mode 1 --mode 1" "--display=none --display none"
+               --screenshot=)
+    for bad in "${bad_lines[@]}"; do
+      read -ra args <<<"$bad"
+      "$bin" "${args[@]}" >"$work/out" 2>"$work/err"
       rc=$?
       [[ $rc == 2 ]] || fail "$bad: exit status $rc, not 2"
       [[ ! -s "$work/out" ]] || fail "$bad: wrote to standard output"
       [[ $(wc -l <"$work/err") == 1 ]] || fail "$bad: not one line: $(cat "$work/err")"
-      grep -qF -- "$bad" "$work/err" || fail "$bad: the line does not name it: $(cat "$work/err")"
+      name=${bad%%[= ]*}
+      grep -qF -- "$name" "$work/err" || fail "$bad: the line does not name $name: $(cat "$work/err")"
     done
-    "$bin" --help >"$work/out" 2>&1 || fail "--help: exit status $?"
-    grep -q -- "--mode=N" "$work/out" || fail "--help says nothing of --mode"
+    for help in --help -h; do
+      "$bin" $help >"$work/out" 2>"$work/err" || fail "$help: exit status $?"
+      grep -q -- "--mode N" "$work/out" || fail "$help says nothing of --mode"
+      [[ ! -s "$work/err" ]] || fail "$help: standard error: $(cat "$work/err")"
+    done
+    "$bin" --version >"$work/out" 2>&1 || fail "--version: exit status $?"
+    [[ $(cat "$work/out") =~ ^lifebench\ [0-9]+\.[0-9]+ ]] || fail "--version: $(cat "$work/out")"
+    # A value after a space is taken as after "=": these reach the machine,
+    # whose adapter without VBE stops at once with status 1.
+    for good in "--mode 1 --adapter none --display none" "--mode=1 --adapter=none --display=none"; do
+      read -ra args <<<"$good"
+      "$bin" "${args[@]}" >"$work/out" 2>"$work/err"
+      rc=$?
+      [[ $rc == 1 ]] || fail "$good: exit status $rc, not 1: $(cat "$work/err")"
+    done
     ;;
 
   terminal-key)

@@ -1,0 +1,100 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <string>
+
+namespace app {
+namespace {
+
+// The value check of --display: one of the monitor kinds.
+CLI::Validator MonitorKindValidator() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        machine::monitor::MonitorKind kind;
+        if (machine::monitor::ParseMonitorKind(value, kind)) return {};
+        return value + " is not a display; it is auto, window, terminal or none";
+      },
+      "");
+}
+
+// The value check of --adapter: a profile's name, or none.
+CLI::Validator AdapterProfileValidator() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        if (value == "none" || machine::video::FindAdapterProfile(value) != nullptr) return {};
+        std::string names;
+        for (const auto& p : machine::video::AdapterProfiles()) names += ", " + p.Name;
+        return value + " is not an adapter profile; they are none" + names;
+      },
+      "");
+}
+
+std::string AdapterHelp() {
+  std::string help = "the video adapter; none is an adapter without VBE. Profiles:";
+  for (const auto& p : machine::video::AdapterProfiles())
+    help += "\n  " + p.Name + ": " + p.Description;
+  return help;
+}
+
+void AddOptions(CLI::App& cli, Options& options) {
+  cli.add_option_function<std::string>(
+         "--display",
+         [&options](const std::string& value) {
+           machine::monitor::ParseMonitorKind(value, options.Display);
+         },
+         "the monitor: auto (the default: a window, else the terminal, else none), window, "
+         "terminal or none")
+      ->type_name("KIND")
+      ->check(MonitorKindValidator());
+  cli.add_option_function<std::string>(
+         "--adapter",
+         [&options](const std::string& value) {
+           options.Adapter = machine::video::FindAdapterProfile(value == "none" ? "no-vbe" : value);
+         },
+         AdapterHelp())
+      ->type_name("PROFILE")
+      ->check(AdapterProfileValidator());
+  cli.add_option("--screenshot", options.Screenshot,
+                 "save the last frame shown, as PNG (or PCX for a name ending in .pcx)")
+      ->type_name("FILE")
+      ->check(CLI::Validator(
+          [](std::string& value) { return value.empty() ? "a file name is needed" : ""; }, ""));
+  cli.add_option_function<int>(
+         "--mode", [&options](int row) { options.Mode = static_cast<uint8_t>(row); },
+         "the row of the mode table to run: 0 (the default) 320x200 in mode 13h, 1 640x400, "
+         "2 640x480, 3 800x600, 4 1024x768, 5 1280x1024")
+      ->type_name("N")
+      ->check(CLI::Range(0, 5).description(""));
+}
+
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  CLI::App cli(
+      "Runs the Life benchmark on a simulated PC: 10 seconds of generations, or until a key "
+      "is pressed, then prints the number of generations computed. The options build the "
+      "machine; the program itself takes none.",
+      "lifebench");
+  cli.set_version_flag("--version", "lifebench " LIFEBENCH_VERSION);
+  cli.footer(
+      "Exit status: 0 after a run, 1 when the display mode cannot be set, 2 for a bad option, "
+      "the run-time error number after a run-time error.");
+  AddOptions(cli, options);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(cli.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::puts(e.what());
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "lifebench: %s (see --help)\n", e.what());
+    return kUsageError;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// The command line of lifebench. The options build the machine and choose how
+// it is watched; the program itself takes none. A new option is a field here
+// and one add_option call in AddOptions (options.cpp).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "lifebench/machine/monitor/monitor.h"
+#include "lifebench/machine/video/adapter_profile.h"
+
+namespace app {
+
+// Exit status for a bad command line; nothing has run.
+constexpr int kUsageError = 2;
+
+struct Options {
+  machine::monitor::MonitorKind Display = machine::monitor::MonitorKind::kAuto;
+  const machine::video::AdapterProfile* Adapter = nullptr;  // null: the default profile
+  std::string Screenshot;
+  uint8_t Mode = 0;
+};
+
+// Reads argv into `options`. Returns the status to exit with at once (0 after
+// --help or --version, whose text went to standard output; kUsageError after
+// a bad option, named in one line on standard error), or nullopt to run.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+}  // namespace app
