@@ -1,14 +1,12 @@
 #include "lifebench/machine/devices/interrupts.h"
 
 #include "lifebench/machine/cpu.h"
+#include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/runtime.h"
 
 namespace machine {
 namespace {
-
-constexpr uint8_t kExtendedPrefix = 0xE0;
-constexpr uint8_t kBreakBit = 0x80;
 
 // True on a thread while it runs an interrupt handler (always on the
 // interrupt thread).
@@ -251,8 +249,7 @@ void Interrupts::Deliver(int irq) {
 }
 
 void Interrupts::PushKeyLocked(uint16_t key, bool up) {
-  if ((key >> 8) == kExtendedPrefix) keyboard_.Push(kExtendedPrefix);
-  keyboard_.Push(static_cast<uint8_t>((key & 0x7F) | (up ? kBreakBit : 0)));
+  for (uint8_t b : EncodeKey(key, up)) keyboard_.Push(b);
 }
 
 void Interrupts::Kick() {

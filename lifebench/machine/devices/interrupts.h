@@ -84,7 +84,6 @@ class Interrupts {
   // Picks the next interrupt and takes it from its device; -1 when none.
   int TakeNext();
   void Deliver(int irq);
-  void PushLocked(uint8_t byte);
   void PushKeyLocked(uint16_t key, bool up);
   // After a change: the manual clock delivers at once, the thread wakes.
   void Kick();

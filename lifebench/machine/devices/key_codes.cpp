@@ -190,6 +190,14 @@ uint16_t KeyForUsage(uint32_t usage) {
   }
 }
 
+ScanBytes EncodeKey(uint16_t key, bool up) {
+  constexpr uint8_t kExtendedPrefix = 0xE0, kBreakBit = 0x80;
+  ScanBytes scan;
+  if ((key >> 8) == kExtendedPrefix) scan.Bytes[scan.Count++] = kExtendedPrefix;
+  scan.Bytes[scan.Count++] = static_cast<uint8_t>((key & 0x7F) | (up ? kBreakBit : 0));
+  return scan;
+}
+
 std::vector<TypedKey> KeysFromTerminal(std::string_view input) {
   std::vector<TypedKey> keys;
   for (size_t at = 0; at < input.size();) {

@@ -2,6 +2,7 @@
 // make code, E0xxh for a grey key that the keyboard sends after an E0h prefix.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,18 @@ struct TypedKey {
   bool Ctrl = false;
   friend bool operator==(const TypedKey&, const TypedKey&) = default;
 };
+
+inline constexpr uint16_t kLeftCtrlKey = 0x1D, kLeftShiftKey = 0x2A;
+
+// The bytes the keyboard sends when a key goes down (its make code) or up (its
+// break code, bit 7 set): an E0h prefix first for a grey key.
+struct ScanBytes {
+  std::array<uint8_t, 2> Bytes{};
+  uint8_t Count = 0;
+  const uint8_t* begin() const { return Bytes.data(); }
+  const uint8_t* end() const { return Bytes.data() + Count; }
+};
+ScanBytes EncodeKey(uint16_t key, bool up);
 
 // The key behind an ASCII character on a US layout, with the Shift or Ctrl it
 // takes; Key 0 when no key gives it.

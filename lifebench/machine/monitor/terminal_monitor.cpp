@@ -288,12 +288,11 @@ class TerminalMonitor : public Monitor {
   // of the cursor, editing and function keys, each with its Shift or Ctrl.
   void Keys(std::string_view input) {
     for (const TypedKey& key : KeysFromTerminal(input)) {
-      std::vector<uint8_t> codes;
-      if (key.Ctrl) codes.push_back(0x1D);
-      if (key.Shift) codes.push_back(0x2A);
-      if ((key.Key >> 8) == 0xE0) codes.push_back(0xE0);
-      codes.push_back(static_cast<uint8_t>(key.Key & 0x7F));
-      Press(std::move(codes));
+      std::vector<uint16_t> keys;
+      if (key.Ctrl) keys.push_back(kLeftCtrlKey);
+      if (key.Shift) keys.push_back(kLeftShiftKey);
+      keys.push_back(key.Key);
+      Press(std::move(keys));
     }
   }
 
@@ -301,19 +300,16 @@ class TerminalMonitor : public Monitor {
   // same key again while it is down is the terminal repeating a held key; the
   // keyboard then repeats its make code and the key stays down until the
   // repeats stop, so a held key reads as held however long a pass takes.
-  void Press(std::vector<uint8_t> codes) {
+  void Press(std::vector<uint16_t> keys) {
     auto release = std::chrono::steady_clock::now() + kReleaseDelay;
     for (Release& held : pending_) {
-      if (held.Codes != codes) continue;
-      std::vector<uint8_t> repeat(
-          codes.end() - ((codes.size() > 1 && codes[codes.size() - 2] == 0xE0) ? 2 : 1),
-          codes.end());
-      Send(repeat);
+      if (held.Keys != keys) continue;
+      Send(keys.back(), false);
       held.When = release;
       return;
     }
-    Send(codes);
-    pending_.push_back({release, std::move(codes)});
+    for (uint16_t key : keys) Send(key, false);
+    pending_.push_back({release, std::move(keys)});
   }
 
   void ReleaseDue(std::chrono::steady_clock::time_point now) {
@@ -322,28 +318,22 @@ class TerminalMonitor : public Monitor {
         ++i;
         continue;
       }
-      std::vector<uint8_t> codes = std::move(pending_[i].Codes);
+      std::vector<uint16_t> keys = std::move(pending_[i].Keys);
       pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-      // Break codes in reverse: the key, then its modifier.
-      std::vector<uint8_t> breaks;
-      for (size_t k = codes.size(); k-- > 0;) {
-        if (codes[k] == 0xE0) continue;
-        if (k > 0 && codes[k - 1] == 0xE0) breaks.push_back(0xE0);
-        breaks.push_back(static_cast<uint8_t>(codes[k] | 0x80));
-      }
-      Send(breaks);
+      // Break codes in reverse: the key, then its modifiers.
+      for (size_t k = keys.size(); k-- > 0;) Send(keys[k], true);
     }
   }
 
-  void Send(const std::vector<uint8_t>& codes) {
+  void Send(uint16_t key, bool up) {
     std::lock_guard lock(sink_mutex_);
     if (sink_)
-      for (uint8_t c : codes) sink_(c);
+      for (uint8_t b : EncodeKey(key, up)) sink_(b);
   }
 
   struct Release {
     std::chrono::steady_clock::time_point When;
-    std::vector<uint8_t> Codes;
+    std::vector<uint16_t> Keys;  // modifiers first
   };
 
   video::VideoAdapter& adapter_;

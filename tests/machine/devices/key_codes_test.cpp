@@ -46,4 +46,20 @@ TEST(KeyCodes, UsbUsagesAreThePhysicalKeys) {
   EXPECT_EQ(machine::KeyForUsage(0x00), 0);
 }
 
+// Every key, plain and grey, as make and as break bytes.
+TEST(KeyCodes, EncodeKeyGivesSetOneMakeAndBreakBytes) {
+  using Bytes = std::vector<uint8_t>;
+  auto bytes = [](uint16_t key, bool up) {
+    machine::ScanBytes scan = machine::EncodeKey(key, up);
+    return Bytes(scan.begin(), scan.end());
+  };
+  for (uint8_t code = 1; code < 0x80; ++code) {
+    EXPECT_EQ(bytes(code, false), Bytes({code}));
+    EXPECT_EQ(bytes(code, true), Bytes({static_cast<uint8_t>(code | 0x80)}));
+    uint16_t grey = 0xE000 | code;
+    EXPECT_EQ(bytes(grey, false), Bytes({0xE0, code}));
+    EXPECT_EQ(bytes(grey, true), Bytes({0xE0, static_cast<uint8_t>(code | 0x80)}));
+  }
+}
+
 }  // namespace

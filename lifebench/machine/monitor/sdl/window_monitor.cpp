@@ -144,8 +144,7 @@ class WindowMonitor : public Monitor {
     if (code == 0) return;
     std::lock_guard lock(sink_mutex_);
     if (!sink_) return;
-    if ((code >> 8) == 0xE0) sink_(0xE0);
-    sink_(static_cast<uint8_t>((code & 0x7F) | (released ? 0x80 : 0)));
+    for (uint8_t b : EncodeKey(code, released)) sink_(b);
   }
 
   video::VideoAdapter& adapter_;
