@@ -1,8 +1,7 @@
 // The benchmark's timed loop body, one NextGeneration and one CopySurface of
 // the new board onto the mode-13h screen, beside the same body over
-// reference boards with no machine beneath them, whose copy is a memcpy per
-// row into a host frame. Both start from the same seed; vs_reference is the
-// reference's time over ours.
+// the two kinds of reference board with no machine beneath them. All start
+// from the same seed; vs_reference is the faster reference's time over ours.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -18,25 +17,35 @@
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/pmode_module.h"
-#include "reference_board.h"
+#include "reference_boards.h"
 
 namespace {
 
 constexpr uint16_t kWidth = kLifeWidth, kHeight = kLifeHeight;
 
+// The loop over one kind of reference board; the copy to the screen is a
+// memcpy per row into a host frame.
+template <class BoardType>
 struct ReferenceLoop {
-  ReferenceBoard Board[2] = {{kWidth, kHeight}, {kWidth, kHeight}};
+  ReferenceGenerations<BoardType> Boards;
   std::vector<uint8_t> Frame = std::vector<uint8_t>(std::size_t{kWidth} * kHeight);
-  int Current = 0;
 
   void Step() {
-    ReferenceNextGeneration(Board[Current], Board[1 - Current]);
-    Current = 1 - Current;
+    Boards.Step();
     for (uint16_t y = 0; y < kHeight; ++y)
-      std::memcpy(Frame.data() + std::size_t{y} * kWidth, Board[Current].Row(y), kWidth);
+      std::memcpy(Frame.data() + std::size_t{y} * kWidth, Boards.Board[Boards.Current].Row(y),
+                  kWidth);
     benchmark::ClobberMemory();
   }
 };
+
+template <class BoardType>
+comparison::Prepare Reference() {
+  return [](benchmark::State&) -> comparison::Body {
+    auto loop = std::make_shared<ReferenceLoop<BoardType>>();
+    return [loop] { loop->Step(); };
+  };
+}
 
 // The driver's set-up on a fresh machine with the default adapter: the
 // protected-mode and graphics start-ups, the screen in mode 13h with black and
@@ -82,12 +91,8 @@ class OurLoop {
 
 [[maybe_unused]] const bool registered = [] {
   comparison::Group("GenerationLoop", "320x200", comparison::Work{0, 1})
-      .Reference("reference",
-                 [](benchmark::State&) -> comparison::Body {
-                   auto loop = std::make_shared<ReferenceLoop>();
-                   FillFromSeed(loop->Board[0]);
-                   return [loop] { loop->Step(); };
-                 })
+      .Reference("plain_reference", Reference<PlainBoard>())
+      .Reference("layout_reference", Reference<LayoutBoard>())
       .Ours([](benchmark::State& state) -> comparison::Body {
         auto loop = std::make_shared<OurLoop>(state);
         if (state.error_occurred()) return nullptr;

@@ -4,11 +4,12 @@
 //
 //   BM_<Operation>/<case>/<limit>   label "limit"  memset or memcpy of the same bytes
 //   BM_<Operation>/<case>/<peer>    label "peer"   the same work in SDL2, SDL2_gfx or pixman
-//   BM_<Operation>/<case>/reference label "reference" the same loop with no machine
+//   BM_<Operation>/<case>/<ref>     label "reference" the same loop with no machine
 //   BM_<Operation>/<case>           label "ours"   counters vs_limit, vs_peer, vs_reference
 //
-// vs_peer is taken against the fastest peer of the group. bench/compare.py
-// reads these names and labels to print the table.
+// vs_peer and vs_reference are taken against the fastest peer and the fastest
+// reference of the group. bench/compare.py reads these names and labels to
+// print the table, from the medians of all repetitions.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -53,9 +54,9 @@ class Group {
     peers_.push_back(Add(prefix_ + "/" + name, "peer", std::move(prepare), std::move(finish)));
     return *this;
   }
-  // The no-machine reference of the same loop: ours reports vs_reference.
+  // A no-machine reference of the same loop: ours reports vs_reference.
   Group& Reference(const std::string& name, Prepare prepare) {
-    reference_ = Add(prefix_ + "/" + name, "reference", std::move(prepare), nullptr);
+    references_.push_back(Add(prefix_ + "/" + name, "reference", std::move(prepare), nullptr));
     return *this;
   }
   // A peer that cannot do the work: it shows in the table with its reason.
@@ -69,8 +70,8 @@ class Group {
     return *this;
   }
   Group& Ours(Prepare prepare, Finish finish = nullptr) {
-    std::string limit = limit_, reference = reference_;
-    std::vector<std::string> peers = peers_;
+    std::string limit = limit_;
+    std::vector<std::string> peers = peers_, references = references_;
     Work work = work_;
     benchmark::RegisterBenchmark(prefix_.c_str(), [=](benchmark::State& state) {
       Body body = prepare(state);
@@ -80,6 +81,7 @@ class Group {
       Rates(state, work);
       if (!limit.empty()) side_by_side::ReportRatio(state, "vs_limit", limit, seconds);
       ReportFastest(state, "vs_peer", peers, seconds);
+      ReportFastest(state, "vs_reference", references, seconds);
       if (finish) finish(state);
     })->Unit(benchmark::kMicrosecond);
     return *this;
@@ -123,8 +125,8 @@ class Group {
   std::string prefix_;
   Work work_;
   std::string limit_;
-  std::string reference_;
   std::vector<std::string> peers_;
+  std::vector<std::string> references_;
 };
 
 // Pictures a peer left behind, by group name, for the pixel check of ours.

@@ -1,50 +1,51 @@
 // NextGeneration on a 320 x 200 board on the machine, beside the same loop on
-// a reference board over a host array; the counter vs_reference is the
-// reference's time over ours.
+// the two no-machine boards: the plain array and the board laid out as
+// Surface is. vs_reference is the faster reference's time over ours.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "comparison.h"
 #include "life_seed.h"
 #include "lifebench/benchmark/life.h"
-#include "lifebench/benchmark/random_cells.h"
 #include "lifebench/machine/machine.h"
-#include "reference_board.h"
-#include "side_by_side.h"
+#include "reference_boards.h"
 
 namespace {
 
-constexpr uint16_t kWidth = kLifeWidth, kHeight = kLifeHeight;
-
-void BM_NextGenerationReference(benchmark::State& state) {
-  ReferenceBoard board[2] = {{kWidth, kHeight}, {kWidth, kHeight}};
-  FillFromSeed(board[0]);
-  int current = 0;
-  double seconds = side_by_side::TimeLoop(state, [&] {
-    ReferenceNextGeneration(board[current], board[1 - current]);
-    current = 1 - current;
-  });
-  side_by_side::RecordBaseline("NextGenerationReference", seconds);
-  state.counters["generations_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+template <class BoardType>
+comparison::Prepare Reference() {
+  return [](benchmark::State&) -> comparison::Body {
+    auto boards = std::make_shared<ReferenceGenerations<BoardType>>();
+    return [boards] { boards->Step(); };
+  };
 }
 
-void BM_NextGeneration(benchmark::State& state) {
-  machine::Machine pc;
-  graphics::Surface board[2];
-  for (auto& b : board)
-    if (!b.Allocate(kWidth, kHeight)) state.SkipWithError("no memory for a board");
-  FillFromSeed(board[0]);
-  int current = 0;
-  double seconds = side_by_side::TimeLoop(state, [&] {
-    life::NextGeneration(board[current], board[1 - current]);
-    current = 1 - current;
-  });
-  side_by_side::ReportRatio(state, "vs_reference", "NextGenerationReference", seconds);
-  state.counters["generations_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  for (auto& b : board) b.Done();
-}
+struct OurGenerations {
+  ~OurGenerations() {
+    for (auto& b : Board) b.Done();
+  }
+  machine::Machine Pc;
+  graphics::Surface Board[2];
+  int Current = 0;
+};
 
-BENCHMARK(BM_NextGenerationReference)->Name("BM_NextGenerationReference/320x200");
-BENCHMARK(BM_NextGeneration)->Name("BM_NextGeneration/320x200");
+[[maybe_unused]] const bool registered = [] {
+  comparison::Group("NextGeneration", "320x200", comparison::Work{0, 1})
+      .Reference("plain_reference", Reference<PlainBoard>())
+      .Reference("layout_reference", Reference<LayoutBoard>())
+      .Ours([](benchmark::State& state) -> comparison::Body {
+        auto ours = std::make_shared<OurGenerations>();
+        for (auto& b : ours->Board)
+          if (!b.Allocate(kLifeWidth, kLifeHeight)) state.SkipWithError("no memory for a board");
+        if (state.error_occurred()) return nullptr;
+        FillFromSeed(ours->Board[0]);
+        return [ours] {
+          life::NextGeneration(ours->Board[ours->Current], ours->Board[1 - ours->Current]);
+          ours->Current = 1 - ours->Current;
+        };
+      });
+  return true;
+}();
 
 }  // namespace

@@ -1,7 +1,11 @@
-// Kept apart from the board's operations so the loop calls them virtually.
+// Kept apart from the boards' operations so the loop calls them virtually.
 #include "lifebench/benchmark/life.h"
-#include "reference_board.h"
+#include "reference_boards.h"
 
-void ReferenceNextGeneration(ReferenceBoard& source, ReferenceBoard& dest) {
+void ReferenceNextGeneration(PlainBoard& source, PlainBoard& dest) {
+  life::NextGenerationOf(source, dest);
+}
+
+void ReferenceNextGeneration(LayoutBoard& source, LayoutBoard& dest) {
   life::NextGenerationOf(source, dest);
 }

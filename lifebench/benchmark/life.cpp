@@ -10,13 +10,6 @@ void RandomFill(graphics::Surface& board) {
       board.PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), RandomCell());
 }
 
-void ApplyRule(int16_t count, uint8_t& cell) {
-  if (count == 3)
-    cell = 1;
-  else if (count != 2)
-    cell = 0;
-}
-
 void NextGeneration(graphics::Surface& source, graphics::Surface& dest) {
   NextGenerationOf(source, dest);
 }

@@ -11,7 +11,14 @@ namespace life {
 
 // Gives every pixel a RandomCell value, column by column, top to bottom.
 void RandomFill(graphics::Surface& board);
-void ApplyRule(int16_t count, uint8_t& cell);
+// In the header, so that the loop over every board type applies the rule the
+// same way, inline, wherever that loop is compiled.
+inline void ApplyRule(int16_t count, uint8_t& cell) {
+  if (count == 3)
+    cell = 1;
+  else if (count != 2)
+    cell = 0;
+}
 // Computes the interior of dest as the generation after source; the border
 // of dest is never written.
 void NextGeneration(graphics::Surface& source, graphics::Surface& dest);

@@ -1,0 +1,76 @@
+// Boards with no machine beneath them, for the Life loop to run on unchanged:
+// the same virtual GetPixel and PutPixel and the same bounds test as
+// Surface's, over ordinary host memory. Their operations live in their own
+// file, as Surface's do, so that no side's calls can be inlined into the loop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "life_seed.h"
+#include "lifebench/graphics/surface/surface.h"
+
+// The plainest board an engineer would write first: a 320 x 200 array of
+// cells in the object.
+class PlainBoard {
+ public:
+  PlainBoard();
+  virtual ~PlainBoard() = default;
+
+  virtual void PutPixel(int16_t x, int16_t y, uint8_t colour);
+  virtual uint8_t GetPixel(int16_t x, int16_t y);
+
+  // Host address of row y's first pixel.
+  const uint8_t* Row(uint16_t y) const { return cells_[y]; }
+
+  int16_t MaxX;
+  int16_t MaxY;
+
+ private:
+  uint8_t cells_[kLifeHeight][kLifeWidth] = {};
+};
+
+// A board laid out as Surface is: the row table of 1200 offsets and the base
+// offset in the object, pixel (x, y) at BaseOffset + RowOffset[y] + x. Only
+// the selector is missing: the offset indexes host memory, unchecked.
+class LayoutBoard {
+ public:
+  LayoutBoard(uint16_t width = kLifeWidth, uint16_t height = kLifeHeight);
+  virtual ~LayoutBoard() = default;
+  LayoutBoard(const LayoutBoard&) = delete;
+  LayoutBoard& operator=(const LayoutBoard&) = delete;
+
+  virtual void PutPixel(int16_t x, int16_t y, uint8_t colour);
+  virtual uint8_t GetPixel(int16_t x, int16_t y);
+
+  const uint8_t* Row(uint16_t y) const { return Memory + BaseOffset + RowOffset[y]; }
+
+  uint16_t BytesPerRow;
+  uint16_t Height;
+  int16_t MaxX;
+  int16_t MaxY;
+  uint32_t RowOffset[graphics::kMaxRows];
+  uint8_t* Memory;
+  uint32_t BaseOffset = 0;
+
+ private:
+  std::unique_ptr<uint8_t[]> pixels_;
+};
+
+// life::NextGenerationOf over each kind of board.
+void ReferenceNextGeneration(PlainBoard& source, PlainBoard& dest);
+void ReferenceNextGeneration(LayoutBoard& source, LayoutBoard& dest);
+
+// Two boards of one kind, board 0 filled from the fixed seed, generations
+// computed back and forth between them.
+template <class BoardType>
+struct ReferenceGenerations {
+  ReferenceGenerations() { FillFromSeed(Board[0]); }
+  BoardType Board[2];
+  int Current = 0;
+  void Step() {
+    ReferenceNextGeneration(Board[Current], Board[1 - Current]);
+    Current = 1 - Current;
+  }
+};
