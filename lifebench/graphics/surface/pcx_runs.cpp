@@ -1,69 +1,54 @@
 #include "lifebench/graphics/surface/pcx_runs.h"
 
-#include <bit>
+#include <algorithm>
 
+#include "lifebench/formats/pcx_tokens.h"
 #include "lifebench/graphics/surface/flat_access.h"
 
 namespace graphics {
 namespace {
 
-constexpr uint8_t kRunMark = 0xC0;
-constexpr uint32_t kLongestRun = 0x3F;
+using formats::kPcxLongestRun;
+using formats::kPcxRunMark;
 
-// The bulk of PackPcxRuns where the whole source can be read and the target
-// has room for the worst case (two bytes a source byte), through host
-// pointers: a run's length comes from comparing 8 bytes at once, and each
-// token is stored as two bytes, the second of which the next token
-// overwrites when the first was a literal. It stops while more than 8 bytes past the longest run
-// remain, so a next token always follows; returns how far it got.
-uint32_t PackMost(uint16_t selector, uint32_t offset, uint32_t size, flat::ByteWriter& out) {
-  constexpr uint32_t kMargin = kLongestRun + 9;
-  if constexpr (std::endian::native != std::endian::little) return 0;
-  if (size < kMargin || size > 0x7FFFFFFFu || !flat::CanRead(selector, offset, size)) return 0;
-  uint32_t room = 0;
-  uint8_t* to = out.Peek(2 * size, room);
-  if (room < 2 * size) return 0;
-  const uint8_t* from = machine::cpu::ReadRange(selector, offset, size);
-  uint8_t* const start = to;
-  uint32_t p = 0;
-  while (p + kMargin <= size) {
-    uint8_t v = from[p];
-    uint64_t same = v * 0x0101010101010101ull;
-    uint64_t differ = flat::detail::Load8(from + p) ^ same;
-    uint32_t n = 0;
-    while (differ == 0 && n < kLongestRun) {
-      n += 8;
-      differ = flat::detail::Load8(from + p + n) ^ same;
-    }
-    n += static_cast<uint32_t>(std::countr_zero(differ)) / 8;
-    if (n > kLongestRun) n = kLongestRun;
-    bool run = n > 1 || v >= kRunMark;
-    to[0] = run ? static_cast<uint8_t>(kRunMark + n) : v;
-    to[1] = v;
-    to += 1 + run;
+// Token by token through checked stores, for a source or a target that a
+// limit cuts short: a run is read up to the first byte the source selector
+// does not reach, which faults before that token is stored, and a token
+// stored past the target's limit faults after the bytes before it.
+void PackAtLimits(uint16_t source_selector, uint32_t source_offset, uint32_t size,
+                  flat::ByteWriter& out) {
+  uint32_t readable = std::min(size, flat::ReadableBytes(source_selector, source_offset));
+  const uint8_t* from =
+      readable != 0 ? machine::cpu::ReadRange(source_selector, source_offset, readable) : nullptr;
+  for (uint32_t p = 0; p < size;) {
+    if (p >= readable) machine::cpu::Fault(source_selector, source_offset + p);
+    uint32_t n = formats::PcxRunLength(from + p, readable - p);
+    if (n < kPcxLongestRun && p + n < size && p + n >= readable)
+      machine::cpu::Fault(source_selector, source_offset + p + n);
+    uint8_t token[2];
+    uint32_t token_size = formats::PcxToken(from[p], n, token);
+    for (uint32_t i = 0; i < token_size; ++i) out.Put(token[i]);
     p += n;
   }
-  out.Advance(static_cast<uint32_t>(to - start));
-  return p;
 }
 
 }  // namespace
 
-// A run of equal bytes, at most 63 long, is a count token and the value; a
-// single byte below C0h stands for itself.
+// Where the whole source can be read and the target has room for the worst
+// case (two bytes a source byte), the runs are packed straight between host
+// pointers.
 void PackPcxRuns(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
                  uint32_t target_offset, uint32_t source_end, uint16_t& length) {
   uint32_t size = source_end > source_offset ? source_end - source_offset : 0;
-  flat::ByteRange in(source_selector, source_offset, size);
   flat::ByteWriter out(target_selector, target_offset);
-  uint32_t p = PackMost(source_selector, source_offset, size, out);
-  while (p < size) {
-    uint8_t v = in[p];
-    uint32_t n = 1;
-    while (n < kLongestRun && p + n < size && in[p + n] == v) ++n;
-    if (n > 1 || v >= kRunMark) out.Put(static_cast<uint8_t>(kRunMark + n));
-    out.Put(v);
-    p += n;
+  uint32_t room = 0;
+  uint8_t* to = size <= 0x7FFFFFFFu ? out.Peek(2 * size, room) : nullptr;
+  if (size != 0 && room >= 2 * uint64_t{size} &&
+      flat::CanRead(source_selector, source_offset, size)) {
+    const uint8_t* from = machine::cpu::ReadRange(source_selector, source_offset, size);
+    out.Advance(static_cast<uint32_t>(formats::PackPcxTokens(from, size, to)));
+  } else {
+    PackAtLimits(source_selector, source_offset, size, out);
   }
   length = static_cast<uint16_t>(out.Written());
 }
@@ -76,11 +61,11 @@ void UnpackPcxRuns(uint16_t source_selector, uint32_t source_offset, uint16_t ta
   while (out.Written() < size) {
     uint32_t room = size - out.Written();
     uint8_t b = in.Next();
-    if (b < kRunMark) {
+    if (b < kPcxRunMark) {
       out.Put(b);
       continue;
     }
-    uint32_t count = b & kLongestRun;
+    uint32_t count = b & kPcxLongestRun;
     uint8_t value = in.Next();
     out.Fill(value, count < room ? count : room);
   }

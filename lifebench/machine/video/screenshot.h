@@ -1,17 +1,16 @@
 // Screenshots of a frame: PNG with the pixel aspect of a 4:3 screen in its
-// pHYs chunk, or a 256-colour PCX image when the name ends in ".pcx".
+// pHYs chunk, or a 256-colour PCX image when the name ends in ".pcx". The
+// frame is encoded on the host; the program's memory is not touched.
 #pragma once
 
 #include <string>
 
+#include "lifebench/formats/indexed_image.h"
 #include "lifebench/machine/video/video_adapter.h"
 
 namespace machine::video {
 
 bool WriteScreenshot(const Frame& frame, const std::string& path, std::string& error);
-bool WritePng(const Frame& frame, const std::string& path, std::string& error);
-// Needs the bound machine: the scan lines are packed in its memory.
-bool WritePcx(const Frame& frame, const std::string& path, std::string& error);
 
 // The colours of a 6-bit DAC entry on an 8-bit scale.
 inline uint8_t Scale6To8(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
@@ -19,5 +18,9 @@ inline uint8_t Scale6To8(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31)
 // The pixel aspect of the frame on a 4:3 screen, as pixels per unit along x
 // and y (5:6 shape, 6 and 5 per unit, for 320 × 200).
 void PixelsPerUnit(uint16_t width, uint16_t height, uint32_t& per_x, uint32_t& per_y);
+
+// The frame as the image writers take it: its pixels (not copied), the DAC on
+// an 8-bit scale and the pixel shape on a 4:3 screen.
+formats::IndexedImage ImageOf(const Frame& frame);
 
 }  // namespace machine::video

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/runtime.h"
 #include "lifebench/machine/video/screenshot.h"
 #include "support/display_fixture.h"
 
@@ -114,6 +116,19 @@ TEST_F(Screenshot, PcxLinesAreRunLengthPacked) {
   for (size_t i = 0; i < 768; ++i)
     ASSERT_EQ(data[end + 1 + i], machine::video::Scale6To8(frame.Dac[i])) << i;
   EXPECT_LT(data.size(), 128u + 64000u) << "the runs of the lower half make it smaller";
+}
+
+// The frame is encoded on the host: a machine that has no memory left for a
+// block still gets its screenshot, and the program's heap is not touched.
+TEST_F(Screenshot, NeedsNoMemoryOfTheMachine) {
+  ShowAndLeave();
+  Pc().Faults().GlobalAlloc = machine::FaultSwitch::Always();
+  size_t heap = Pc().Runtime().HeapInUse();
+  for (const char* suffix : {".pcx", ".png"}) {
+    std::string error;
+    EXPECT_TRUE(Pc().Video().WriteScreenshot(Path(suffix), error)) << suffix << ": " << error;
+  }
+  EXPECT_EQ(Pc().Runtime().HeapInUse(), heap);
 }
 
 TEST_F(Screenshot, FailsClearlyWithoutAPictureOrAPlaceForIt) {
