@@ -1,6 +1,7 @@
 // lifebench: builds the simulated PC and runs the benchmark on it. The program
 // itself takes no arguments; these options only choose how the machine is
 // built and watched.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -14,6 +15,11 @@
 #include "lifebench/machine/video/video_adapter.h"
 
 int main(int argc, char** argv) {
+  // A reader gone from standard output or a file grown past its size limit
+  // fails the write, which the run-time and the screenshot report, instead
+  // of killing the process without a word.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   app::Options options;
   if (std::optional<int> status = app::ParseOptions(argc, argv, options)) return *status;
   machine::MachineConfig config;
@@ -33,9 +39,10 @@ int main(int argc, char** argv) {
   int status = pc->Runtime().Run(driver::Modules(), driver::Main);
   if (!options.Screenshot.empty()) {
     std::string error;
-    if (!pc->Video().WriteScreenshot(options.Screenshot, error))
-      std::fprintf(stderr, "lifebench: --screenshot=%s: %s\n", options.Screenshot.c_str(),
-                   error.c_str());
+    if (!pc->Video().WriteScreenshot(options.Screenshot, error)) {
+      std::fprintf(stderr, "lifebench: --screenshot: %s\n", error.c_str());
+      if (status == 0) status = app::kScreenshotNotWritten;
+    }
   }
   return status;
 }

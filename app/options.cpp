@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "lifebench/machine/video/screenshot.h"
+
 namespace app {
 namespace {
 
@@ -57,10 +59,10 @@ void AddOptions(CLI::App& cli, Options& options) {
       ->type_name("PROFILE")
       ->check(AdapterProfileValidator());
   cli.add_option("--screenshot", options.Screenshot,
-                 "save the last frame shown, as PNG (or PCX for a name ending in .pcx)")
+                 "save the last frame shown, as FILE.png or FILE.pcx")
       ->type_name("FILE")
       ->check(CLI::Validator(
-          [](std::string& value) { return value.empty() ? "a file name is needed" : ""; }, ""));
+          [](std::string& value) { return machine::video::CheckScreenshotPath(value); }, ""));
   cli.add_option_function<int>(
          "--mode", [&options](int row) { options.Mode = static_cast<uint8_t>(row); },
          "the row of the mode table to run: 0 (the default) 320x200 in mode 13h, 1 640x400, "
@@ -80,7 +82,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   cli.set_version_flag("--version", "lifebench " LIFEBENCH_VERSION);
   cli.footer(
       "Exit status: 0 after a run, 1 when the display mode cannot be set, 2 for a bad option, "
-      "the run-time error number after a run-time error.");
+      "74 when the screenshot cannot be written after the run, the run-time error number "
+      "after a run-time error.");
   AddOptions(cli, options);
   try {
     cli.parse(argc, argv);

@@ -7,13 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "app/exit_status.h"
 #include "lifebench/machine/monitor/monitor.h"
 #include "lifebench/machine/video/adapter_profile.h"
 
 namespace app {
 
-// Exit status for a bad command line; nothing has run.
-constexpr int kUsageError = 2;
 
 struct Options {
   machine::monitor::MonitorKind Display = machine::monitor::MonitorKind::kAuto;

@@ -1,41 +1,24 @@
 #include "lifebench/machine/video/screenshot.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <cctype>
 #include <cstring>
-#include <memory>
 #include <numeric>
 #include <vector>
 
 #include "lifebench/formats/pcx_writer.h"
 #include "lifebench/formats/png_writer.h"
+#include "lifebench/machine/output_file.h"
 
 namespace machine::video {
 namespace {
 
-bool EndsWithPcx(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
+// True when the name ends in `suffix` (a dot and lower-case letters), in any case.
+bool EndsWith(const std::string& path, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  if (path.size() < n) return false;
+  std::string tail = path.substr(path.size() - n);
   for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".pcx";
-}
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-bool WriteFile(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-      std::fflush(file.get()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return tail == suffix;
 }
 
 }  // namespace
@@ -58,16 +41,28 @@ formats::IndexedImage ImageOf(const Frame& frame) {
   return image;
 }
 
+std::string CheckScreenshotPath(const std::string& path) {
+  if (!EndsWith(path, ".png") && !EndsWith(path, ".pcx"))
+    return path + ": a screenshot is written as .png or .pcx";
+  return CheckOutputPath(path);
+}
+
 bool WriteScreenshot(const Frame& frame, const std::string& path, std::string& error) {
+  if (std::string reason = CheckScreenshotPath(path); !reason.empty()) {
+    error = reason;
+    return false;
+  }
   formats::IndexedImage image = ImageOf(frame);
   std::vector<uint8_t> bytes;
-  if (EndsWithPcx(path)) {
+  if (EndsWith(path, ".pcx")) {
     bytes = formats::EncodePcx(image);
   } else if (!formats::EncodePng(image, bytes)) {
     error = "out of memory for the PNG encoder";
     return false;
   }
-  return WriteFile(bytes, path, error);
+  OutputFile file;
+  return file.Open(path, error) && file.Write(bytes.data(), bytes.size(), error) &&
+         file.Commit(error);
 }
 
 }  // namespace machine::video

@@ -1,6 +1,7 @@
 // Screenshots of a frame: PNG with the pixel aspect of a 4:3 screen in its
-// pHYs chunk, or a 256-colour PCX image when the name ends in ".pcx". The
-// frame is encoded on the host; the program's memory is not touched.
+// pHYs chunk for a name ending in ".png", a 256-colour PCX image for ".pcx".
+// The frame is encoded on the host; the program's memory is not touched. The
+// file is written whole or not at all (see output_file.h).
 #pragma once
 
 #include <string>
@@ -10,6 +11,9 @@
 
 namespace machine::video {
 
+// Empty when `path` names a kind written here and can be written; otherwise
+// the reason. For checking the name before the frame exists.
+std::string CheckScreenshotPath(const std::string& path);
 bool WriteScreenshot(const Frame& frame, const std::string& path, std::string& error);
 
 // The colours of a 6-bit DAC entry on an 8-bit scale.

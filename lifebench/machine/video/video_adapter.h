@@ -61,7 +61,7 @@ class VideoAdapter {
   // The last picture shown before the display went back to text mode, or the
   // current one while a graphics mode is set; not Valid() when there was none.
   Frame LastGraphicsFrame() const;
-  // Writes LastGraphicsFrame() as PNG, or PCX when the name ends in ".pcx".
+  // Writes LastGraphicsFrame() as PNG for a name ending in ".png", PCX for ".pcx".
   bool WriteScreenshot(const std::string& path, std::string& error) const;
 
   // Window positions set through 4F05h or the window function, since start.

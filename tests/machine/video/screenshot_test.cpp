@@ -138,6 +138,10 @@ TEST_F(Screenshot, FailsClearlyWithoutAPictureOrAPlaceForIt) {
   ShowAndLeave();
   EXPECT_FALSE(Pc().Video().WriteScreenshot("/nonexistent-dir/shot.png", error));
   EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos) << error;
+  std::string bmp = Path(".bmp");
+  EXPECT_FALSE(Pc().Video().WriteScreenshot(bmp, error));
+  EXPECT_NE(error.find(".png or .pcx"), std::string::npos) << error;
+  EXPECT_NE(access(bmp.c_str(), F_OK), 0) << "nothing written for a kind not made here";
 }
 
 }  // namespace

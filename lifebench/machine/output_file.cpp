@@ -1,0 +1,130 @@
+#include "lifebench/machine/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace machine {
+namespace {
+
+// The folder part of a path ("." for a bare name) and the name after it.
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    folder = ".";
+    name = path;
+  } else {
+    folder = slash == 0 ? "/" : path.substr(0, slash);
+    name = path.substr(slash + 1);
+  }
+}
+
+// Creates a new file with a name of its own beside `path` (O_EXCL: never an
+// existing file or link); its name goes to `temporary`. -1 with errno set.
+int CreateBeside(const std::string& path, std::string& temporary) {
+  std::string folder, name;
+  SplitPath(path, folder, name);
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    temporary = (folder == "/" ? "/" : folder + "/") + "." + name + "." + suffix + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::string CheckOutputPath(const std::string& path) {
+  std::string folder, name;
+  SplitPath(path, folder, name);
+  if (name.empty() || name == "." || name == "..") return path + ": not a file name";
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return path + ": is a folder";
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+      return path + ": not a regular file (only files and links are replaced)";
+  } else if (errno != ENOENT) {
+    return path + ": " + std::strerror(errno);
+  }
+  std::string probe;
+  int fd = CreateBeside(path, probe);
+  if (fd < 0) return path + ": cannot create a file in " + folder + ": " + std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
+
+OutputFile::~OutputFile() { Discard(); }
+
+bool OutputFile::Open(const std::string& path, std::string& error) {
+  Discard();
+  path_ = path;
+  if (std::string reason = CheckOutputPath(path); !reason.empty()) {
+    error = reason;
+    return false;
+  }
+  int fd = CreateBeside(path, temporary_);
+  if (fd < 0) {
+    error = Failure("cannot create a file beside it");
+    temporary_.clear();
+    return false;
+  }
+  stream_ = ::fdopen(fd, "wb");
+  if (stream_ == nullptr) {
+    error = Failure("cannot write");
+    ::close(fd);
+    Discard();
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::Write(const void* data, size_t size, std::string& error) {
+  if (std::fwrite(data, 1, size, stream_) == size) return true;
+  error = Failure("cannot write");
+  Discard();
+  return false;
+}
+
+bool OutputFile::Commit(std::string& error) {
+  if (stream_ == nullptr) {
+    error = path_ + ": not open for writing";
+    return false;
+  }
+  int failure = 0;
+  errno = 0;
+  if (std::fflush(stream_) != 0 || std::ferror(stream_) || ::fsync(fileno(stream_)) != 0)
+    failure = errno != 0 ? errno : EIO;
+  if (std::fclose(stream_) != 0 && failure == 0) failure = errno;
+  stream_ = nullptr;
+  if (failure == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    errno = failure;
+    error = Failure("cannot write");
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+void OutputFile::Discard() {
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+std::string OutputFile::Failure(const char* what) const {
+  return path_ + ": " + what + ": " + std::strerror(errno);
+}
+
+}  // namespace machine
