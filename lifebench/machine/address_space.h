@@ -15,7 +15,6 @@ class AddressSpace {
   uint32_t Allocate(uint32_t size);
   // Releases a range given by Allocate; returns its size (0 if unknown).
   uint32_t Free(uint32_t linear);
-  int LiveCount() const { return static_cast<int>(used_.size()); }
 
  private:
   uint32_t alignment_;

@@ -24,7 +24,6 @@ struct DecodedDescriptor {
   uint8_t Access = 0;
   bool Present() const { return (Access & 0x80) != 0; }
   bool IsCode() const { return (Access & 0x18) == 0x18; }
-  bool IsData() const { return (Access & 0x18) == 0x10; }
 };
 
 // Inline: built in a caller's registers, the record is never stored

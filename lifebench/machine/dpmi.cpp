@@ -81,7 +81,6 @@ void DpmiService(Machine& machine, Registers& r) {
     case 0x0300: return SimulateRealModeInterrupt(machine, r);
     case 0x0800: return MapPhysical(machine, r);
     default:
-      if (const Routine* extra = machine.FindDpmiFunction(r.AX)) return (*extra)(r);
       Fail(r, dpmi_error::kUnsupported);
   }
 }

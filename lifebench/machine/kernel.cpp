@@ -23,7 +23,6 @@ Kernel::Kernel(Machine& machine)
       conventional_(kConventionalBegin, kConventionalEnd, 16) {}
 
 uint16_t Kernel::InitTask() {
-  task_initialised_ = true;
   return 1;
 }
 

@@ -22,7 +22,6 @@ class Kernel {
   explicit Kernel(Machine& machine);
 
   uint16_t InitTask();
-  bool TaskInitialised() const { return task_initialised_; }
 
   uint16_t GlobalAlloc(uint16_t flags, uint32_t size);  // handle, 0 on failure
   FarPointer GlobalLock(uint16_t handle);               // nil on failure
@@ -63,7 +62,6 @@ class Kernel {
   std::map<uint16_t, Block> blocks_;         // by handle (the block's first selector)
   std::map<uint16_t, uint32_t> dos_blocks_;  // selector -> linear address
 
-  bool task_initialised_ = false;
 };
 
 }  // namespace machine

@@ -45,10 +45,4 @@ void LinearMemory::MapShared(uint32_t linear, int fd, uint64_t file_offset, uint
   if (p == MAP_FAILED) HostFailure("cannot map device memory");
 }
 
-void LinearMemory::Unmap(uint32_t linear, uint32_t size) {
-  void* p = mmap(base_ + linear, size, PROT_READ | PROT_WRITE,
-                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
-  if (p == MAP_FAILED) HostFailure("cannot unmap device memory");
-}
-
 }  // namespace machine

@@ -20,8 +20,6 @@ class LinearMemory {
   void Discard(uint32_t linear, uint32_t size);
   // Shows `size` bytes of a shared memory file at `linear` (device memory).
   void MapShared(uint32_t linear, int fd, uint64_t file_offset, uint32_t size);
-  // Puts ordinary zeroed memory back over a range shown by MapShared.
-  void Unmap(uint32_t linear, uint32_t size);
 
  private:
   uint8_t* base_;

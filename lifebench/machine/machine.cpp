@@ -135,11 +135,6 @@ uint32_t Machine::MapPhysical(uint32_t physical, uint32_t size) {
   return 0;
 }
 
-const Routine* Machine::FindDpmiFunction(uint16_t ax) const {
-  auto it = dpmi_extra_.find(ax);
-  return it == dpmi_extra_.end() ? nullptr : &it->second;
-}
-
 void Machine::RealModeInterrupt(uint8_t n, RealModeRegisters& r) {
   auto it = real_mode_.find(n);
   if (it != real_mode_.end()) it->second(r);

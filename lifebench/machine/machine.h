@@ -99,16 +99,10 @@ class Machine {
   uint16_t ProgramDataSelector() const { return program_data_; }
   // KERNEL's __0040H: a data selector over the BIOS data area at segment 0040h.
   uint16_t BiosDataSelector() const { return bios_data_; }
-  uint16_t ProgramCodeSelector() const { return program_code_; }
-  uint16_t HostCodeSelector() const { return host_code_; }
 
   // Device memory in the physical address space, shown by DPMI 0800h.
   void AddPhysicalRegion(uint32_t physical, uint32_t size, int fd, uint64_t file_offset);
   uint32_t MapPhysical(uint32_t physical, uint32_t size);  // linear address, 0 on failure
-
-  // DPMI functions beyond the core ones, added by the devices that need them.
-  void AddDpmiFunction(uint16_t ax, Routine routine) { dpmi_extra_[ax] = std::move(routine); }
-  const Routine* FindDpmiFunction(uint16_t ax) const;
 
   // Real-mode interrupt services, reached through DPMI 0300h. An interrupt
   // nobody serves returns with the registers unchanged.
@@ -146,7 +140,6 @@ class Machine {
   };
   std::vector<PhysicalRegion> physical_;
   std::unique_ptr<class AddressSpace> mapping_area_;
-  std::map<uint16_t, Routine> dpmi_extra_;
   std::mutex placing_;  // ProgramCode and HostCode
   std::unique_ptr<BiosKeyboard> bios_keyboard_;
   std::unique_ptr<machine::Interrupts> interrupts_;

@@ -34,7 +34,6 @@ constexpr uint16_t Word(uint8_t high, uint8_t low) {
 constexpr uint32_t Dword(uint16_t high, uint16_t low) { return uint32_t{high} << 16 | low; }
 constexpr uint16_t HighWord(uint32_t v) { return static_cast<uint16_t>(v >> 16); }
 constexpr uint16_t LowWord(uint32_t v) { return static_cast<uint16_t>(v); }
-inline void SetHigh(uint16_t& r, uint8_t v) { r = Word(v, Low(r)); }
 inline void SetLow(uint16_t& r, uint8_t v) { r = Word(High(r), v); }
 
 }  // namespace machine

@@ -60,9 +60,6 @@ class RuntimeSystem {
   // A bump allocator over the program's data segment for its static data.
   uint32_t ReserveStatic(uint32_t size);
 
-  // The last error the program stopped with, 0 if none.
-  int LastError() const { return last_error_; }
-
   static std::string ErrorLine(int number, const void* where);
 
   // Calls the exit procedures in chain order, the head cleared before each

@@ -81,6 +81,9 @@ class Surface {
   virtual void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
   virtual void ClipLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
   virtual void SetView(Surface& source, uint16_t x, uint16_t y, uint16_t width, uint16_t height);
+  // After the operations, so their table order stays; lets rtl::Dispose and
+  // a smart pointer destroy a derived surface through a Surface pointer.
+  virtual ~Surface() = default;
 
   // Mirrors every row left to right in place.
   void FlipHorizontal();

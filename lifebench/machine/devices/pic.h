@@ -33,7 +33,6 @@ class InterruptController {
   void WriteMask(uint8_t value) { mask_ = value; }
   uint8_t ReadMask() const { return mask_; }
 
-  uint8_t Requests() const { return requests_; }
   uint8_t InService() const { return in_service_; }
 
  private:
