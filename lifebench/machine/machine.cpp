@@ -1,6 +1,5 @@
 #include "lifebench/machine/machine.h"
 
-#include <cassert>
 #include <stdexcept>
 
 #include "lifebench/machine/address_space.h"
@@ -68,8 +67,13 @@ Machine::~Machine() {
   g_current = nullptr;
 }
 
+// Every library call that needs the machine looks it up here, so a call made
+// before any machine exists stops with this message instead of a crash.
 Machine& Machine::Current() {
-  assert(g_current != nullptr && "no machine is bound");
+  if (g_current == nullptr) [[unlikely]]
+    throw std::logic_error(
+        "lifebench: no machine: this call needs a machine::Machine, made before it and alive "
+        "while it runs");
   return *g_current;
 }
 

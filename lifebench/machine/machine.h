@@ -61,6 +61,7 @@ class Machine {
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
+  // The bound machine; with none, throws std::logic_error saying so.
   static Machine& Current();
   static bool Bound();
 
