@@ -35,8 +35,9 @@ BULK = {"Clear", "FillRect", "CopySurface", "CopyRect", "PutImage", "GetImage"}
 
 # Row order of the table: the surface operations, the drawing primitives, the loop.
 OP_ORDER = ["Clear", "FillRect", "HLine", "VLine", "CopySurface", "CopyRect", "StretchCopy",
-            "PutImage", "GetImage", "PackPcxRuns", "UnpackPcxRuns", "ClipLine", "Circle", "Arc",
-            "CubicBezier", "Polygon", "FillPolygon", "GenerationLoop", "NextGeneration"]
+            "PutImage", "GetImage", "PackPcxRuns", "UnpackPcxRuns", "ClipLine", "Rectangle",
+            "Circle", "Arc", "CubicBezier", "Polygon", "FillPolygon", "GenerationLoop",
+            "NextGeneration"]
 
 
 def build():
@@ -148,11 +149,11 @@ def table(results):
         if timed:
             for n, e in sorted(timed.items(), key=lambda kv: kv[1]["seconds"]):
                 ratio = f"{e['seconds'] / ours_s:.2f}" if ours_s else "-"
-                peer_lines.append((f"{n} {fmt_value(e, rate)}", ratio))
+                peer_lines.append((n, f"{n} {fmt_value(e, rate)}", ratio))
         for n, e in refused.items():
-            peer_lines.append((f"{n}: {e['error']}", "-"))
+            peer_lines.append((n, f"{n}: {e['error']}", "-"))
         if not peer_lines:
-            peer_lines.append(("-", "-"))
+            peer_lines.append((None, "-", "-"))
         goal = ""
         if ours_s:
             misses = []
@@ -165,18 +166,20 @@ def table(results):
                 if vs_limit < 0.9:
                     misses.append("limit<0.9")
             goal = "missed " + ",".join(misses) if misses else "met"
-        same = near = "-"
-        if ours and "counters" in ours and "same_pixels" in ours["counters"]:
-            same = f"{ours['counters']['same_pixels']:.3f}"
-            near = f"{ours['counters']['near_pixels']:.3f}"
-        for i, (peer_txt, ratio) in enumerate(peer_lines):
+        counters = ours.get("counters", {}) if ours else {}
+
+        def agreement(kind, peer):
+            value = counters.get(f"{kind}_pixels/{peer}")
+            return f"{value:.3f}" if value is not None else "-"
+
+        for i, (peer, peer_txt, ratio) in enumerate(peer_lines):
             first = i == 0
             rows.append((op if first else "", case if first else "",
                          fmt_value(ours, rate) if first else "", peer_txt,
                          limit_txt if first else "", ratio,
                          (f"{vs_limit:.2f}" if vs_limit is not None else "-") if first else "",
-                         goal if first else "", same if first else "",
-                         near if first else ""))
+                         goal if first else "", agreement("same", peer),
+                         agreement("near", peer)))
     widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
     lines = []
     for j, r in enumerate(rows):

@@ -1,13 +1,18 @@
-// Spans, lines, circles, arcs, curves and polygons side by side with
-// SDL2_gfx, which draws through SDL2's software renderer
-// (SDL_CreateSoftwareRenderer) into an SDL_PIXELFORMAT_INDEX8 surface of the
-// same size. Both sides draw the same fixed-seed figures in the same colours;
-// each peer leaves its picture behind so that ours can report how far the
-// two agree (counter same_pixels).
+// Spans, lines, rectangles, circles, arcs, curves and polygons side by side
+// with the peers: SDL2_gfx, which draws through SDL2's software renderer
+// (SDL_CreateSoftwareRenderer) into an SDL_PIXELFORMAT_INDEX8 surface;
+// cairo on an A8 image surface without antialiasing; pixman_fill for the
+// spans. Every side draws the same fixed-seed figures in the same colours on
+// a target of the same size; each peer leaves its picture behind so that
+// ours can report how far the two agree (counters same_pixels/<peer>).
 #include <SDL2_gfxPrimitives.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <numbers>
 
 #include "comparison.h"
 #include "figures.h"
@@ -17,57 +22,126 @@
 namespace {
 
 using comparison::Body;
-using comparison::Group;
 using comparison::Work;
 using figures::Size;
 
-// One comparison: `peer_draw` draws the figure set through an SDL_Renderer,
-// `our_draw` through a Surface. Each side draws it once before the timing,
-// for the pixel check.
-template <class PeerDraw, class OurDraw>
-void Compare(const std::string& op, Size size, std::size_t count, const std::string& peer,
-             PeerDraw peer_draw, OurDraw our_draw) {
-  std::string group = "BM_" + op + "/" + size.Name();
-  Group comparison_group(op, size.Name(), Work{0, double(count)});
-  comparison_group.Peer(peer, [size, peer_draw, group](benchmark::State& state) -> Body {
-    auto renderer = std::make_shared<peers::SoftwareRenderer>(size);
-    peer_draw(renderer->get());
-    renderer->Flush();
-    auto& target = renderer->Target();
-    comparison::KeepPicture(group, target.Pixels(), target.Pitch(), size.Height);
-    state.counters["pixels"] =
-        static_cast<double>(peers::SetPixels(target.Pixels(), target.Pitch(), size));
-    return [renderer, peer_draw] {
-      peer_draw(renderer->get());
-      renderer->Flush();
-    };
-  });
-  comparison_group.Ours([size, our_draw, group](benchmark::State& state) -> Body {
-    auto boards = std::make_shared<our_side::Boards>();
-    graphics::Surface& s = boards->Add(state, size);
-    if (state.error_occurred()) return nullptr;
-    our_draw(s);
-    our_side::CompareWithPeer(state, group, s, size);
-    state.counters["pixels"] =
-        static_cast<double>(peers::SetPixels(our_side::Pixels(s), s.BytesPerRow, size));
-    return [boards, &s, our_draw] { our_draw(s); };
-  });
-}
+// One operation on one size: peers of each kind, then ours. Each side draws
+// the figure set once before the timing, for the pixel check.
+class DrawComparison {
+ public:
+  DrawComparison(const std::string& op, Size size, std::size_t count)
+      : name_("BM_" + op + "/" + size.Name()),
+        size_(size),
+        group_(op, size.Name(), Work{0, double(count)}) {}
+
+  // SDL2_gfx: draw(SDL_Renderer*), flushed after every pass.
+  template <class Draw>
+  DrawComparison& Gfx(const std::string& peer, Draw draw) {
+    Size size = size_;
+    std::string picture = name_ + "/" + peer;
+    group_.Peer(peer, [size, draw, picture](benchmark::State& state) -> Body {
+      auto renderer = std::make_shared<peers::SoftwareRenderer>(size);
+      auto body = [renderer, draw] {
+        draw(renderer->get());
+        renderer->Flush();
+      };
+      body();
+      Keep(state, picture, renderer->Target().Pixels(), renderer->Target().Pitch(), size);
+      return body;
+    });
+    return *this;
+  }
+
+  // cairo: draw(peers::CairoA8&), flushed after every pass.
+  template <class Draw>
+  DrawComparison& Cairo(Draw draw) {
+    Size size = size_;
+    std::string picture = name_ + "/cairo_A8";
+    group_.Peer("cairo_A8", [size, draw, picture](benchmark::State& state) -> Body {
+      auto target = std::make_shared<peers::CairoA8>(size);
+      auto body = [target, draw] {
+        draw(*target);
+        target->Flush();
+      };
+      body();
+      Keep(state, picture, target->Pixels(), target->Stride(), size);
+      return body;
+    });
+    return *this;
+  }
+
+  // pixman: draw(bits, stride in 32-bit words) on an 8-bit buffer.
+  template <class Draw>
+  DrawComparison& Pixman(const std::string& peer, Draw draw) {
+    Size size = size_;
+    std::string picture = name_ + "/" + peer;
+    group_.Peer(peer, [size, draw, picture](benchmark::State& state) -> Body {
+      auto target = std::make_shared<peers::Surface8>(size);
+      auto body = [target, draw] {
+        draw(reinterpret_cast<uint32_t*>(target->Pixels()), target->Pitch() / 4);
+      };
+      body();
+      Keep(state, picture, target->Pixels(), target->Pitch(), size);
+      return body;
+    });
+    return *this;
+  }
+
+  template <class Draw>
+  void Ours(Draw draw) {
+    Size size = size_;
+    std::string name = name_;
+    group_.Ours([size, draw, name](benchmark::State& state) -> Body {
+      auto boards = std::make_shared<our_side::Boards>();
+      graphics::Surface& s = boards->Add(state, size);
+      if (state.error_occurred()) return nullptr;
+      draw(s);
+      our_side::CompareWithPeers(state, name, s, size);
+      state.counters["pixels"] =
+          static_cast<double>(peers::SetPixels(our_side::Pixels(s), s.BytesPerRow, size));
+      return [boards, &s, draw] { draw(s); };
+    });
+  }
+
+ private:
+  static void Keep(benchmark::State& state, const std::string& picture, const uint8_t* pixels,
+                   int stride, Size size) {
+    comparison::KeepPicture(picture, pixels, stride, size.Height);
+    state.counters["pixels"] = static_cast<double>(peers::SetPixels(pixels, stride, size));
+  }
+
+  std::string name_;
+  Size size_;
+  comparison::Group group_;
+};
+
+// A pixel's centre in cairo's coordinates.
+double Centre(int v) { return v + 0.5; }
+
+double Radians(int degrees) { return degrees * std::numbers::pi / 180.0; }
 
 void Register(Size size) {
   using figures::ColourOf;
   using peers::GfxColour;
 
   auto hspans = std::make_shared<const std::vector<figures::Segment>>(figures::HSpans(size, 2048));
-  Compare(
-      "HLine", size, hspans->size(), "SDL2_gfx_hlineColor",
-      [hspans](SDL_Renderer* r) {
-        for (std::size_t i = 0; i < hspans->size(); ++i) {
-          const auto& s = (*hspans)[i];
-          hlineColor(r, s.X1, s.X2, s.Y1, GfxColour(ColourOf(i)));
-        }
-      },
-      [hspans](graphics::Surface& g) {
+  DrawComparison("HLine", size, hspans->size())
+      .Gfx("SDL2_gfx_hlineColor",
+           [hspans](SDL_Renderer* r) {
+             for (std::size_t i = 0; i < hspans->size(); ++i) {
+               const auto& s = (*hspans)[i];
+               hlineColor(r, s.X1, s.X2, s.Y1, GfxColour(ColourOf(i)));
+             }
+           })
+      .Pixman("pixman_fill",
+              [hspans](uint32_t* bits, int stride) {
+                for (std::size_t i = 0; i < hspans->size(); ++i) {
+                  const auto& s = (*hspans)[i];
+                  pixman_fill(bits, stride, 8, std::min(s.X1, s.X2), s.Y1,
+                              std::abs(s.X2 - s.X1) + 1, 1, ColourOf(i));
+                }
+              })
+      .Ours([hspans](graphics::Surface& g) {
         for (std::size_t i = 0; i < hspans->size(); ++i) {
           const auto& s = (*hspans)[i];
           g.HLine(s.X1, s.X2, s.Y1, ColourOf(i));
@@ -75,15 +149,23 @@ void Register(Size size) {
       });
 
   auto vspans = std::make_shared<const std::vector<figures::Segment>>(figures::VSpans(size, 2048));
-  Compare(
-      "VLine", size, vspans->size(), "SDL2_gfx_vlineColor",
-      [vspans](SDL_Renderer* r) {
-        for (std::size_t i = 0; i < vspans->size(); ++i) {
-          const auto& s = (*vspans)[i];
-          vlineColor(r, s.X1, s.Y1, s.Y2, GfxColour(ColourOf(i)));
-        }
-      },
-      [vspans](graphics::Surface& g) {
+  DrawComparison("VLine", size, vspans->size())
+      .Gfx("SDL2_gfx_vlineColor",
+           [vspans](SDL_Renderer* r) {
+             for (std::size_t i = 0; i < vspans->size(); ++i) {
+               const auto& s = (*vspans)[i];
+               vlineColor(r, s.X1, s.Y1, s.Y2, GfxColour(ColourOf(i)));
+             }
+           })
+      .Pixman("pixman_fill",
+              [vspans](uint32_t* bits, int stride) {
+                for (std::size_t i = 0; i < vspans->size(); ++i) {
+                  const auto& s = (*vspans)[i];
+                  pixman_fill(bits, stride, 8, s.X1, std::min(s.Y1, s.Y2), 1,
+                              std::abs(s.Y2 - s.Y1) + 1, ColourOf(i));
+                }
+              })
+      .Ours([vspans](graphics::Surface& g) {
         for (std::size_t i = 0; i < vspans->size(); ++i) {
           const auto& s = (*vspans)[i];
           g.VLine(s.X1, s.Y1, s.Y2, ColourOf(i));
@@ -92,51 +174,106 @@ void Register(Size size) {
 
   auto segments =
       std::make_shared<const std::vector<figures::Segment>>(figures::Segments(size, 1024));
-  Compare(
-      "ClipLine", size, segments->size(), "SDL2_gfx_lineColor",
-      [segments](SDL_Renderer* r) {
+  DrawComparison("ClipLine", size, segments->size())
+      .Gfx("SDL2_gfx_lineColor",
+           [segments](SDL_Renderer* r) {
+             for (std::size_t i = 0; i < segments->size(); ++i) {
+               const auto& s = (*segments)[i];
+               lineColor(r, s.X1, s.Y1, s.X2, s.Y2, GfxColour(ColourOf(i)));
+             }
+           })
+      .Cairo([segments](peers::CairoA8& c) {
         for (std::size_t i = 0; i < segments->size(); ++i) {
           const auto& s = (*segments)[i];
-          lineColor(r, s.X1, s.Y1, s.X2, s.Y2, GfxColour(ColourOf(i)));
+          c.Colour(ColourOf(i));
+          cairo_move_to(c.get(), Centre(s.X1), Centre(s.Y1));
+          cairo_line_to(c.get(), Centre(s.X2), Centre(s.Y2));
+          cairo_stroke(c.get());
         }
-      },
-      [segments](graphics::Surface& g) {
+      })
+      .Ours([segments](graphics::Surface& g) {
         for (std::size_t i = 0; i < segments->size(); ++i) {
           const auto& s = (*segments)[i];
           g.ClipLine(s.X1, s.Y1, s.X2, s.Y2, ColourOf(i));
         }
       });
 
-  auto circles = std::make_shared<const std::vector<figures::Circle>>(figures::Circles(size, 256));
-  Compare(
-      "Circle", size, circles->size(), "SDL2_gfx_circleColor",
-      [circles](SDL_Renderer* r) {
-        for (std::size_t i = 0; i < circles->size(); ++i) {
-          const auto& c = (*circles)[i];
-          circleColor(r, c.X, c.Y, c.R, GfxColour(ColourOf(i)));
+  auto rects = std::make_shared<const std::vector<figures::Rect>>(figures::OutlineRects(size));
+  DrawComparison("Rectangle", size, rects->size())
+      .Gfx("SDL2_gfx_rectangleColor",
+           [rects](SDL_Renderer* r) {
+             for (std::size_t i = 0; i < rects->size(); ++i) {
+               const auto& b = (*rects)[i];
+               rectangleColor(r, b.X1, b.Y1, b.X2, b.Y2, GfxColour(ColourOf(i)));
+             }
+           })
+      .Cairo([rects](peers::CairoA8& c) {
+        for (std::size_t i = 0; i < rects->size(); ++i) {
+          const auto& b = (*rects)[i];
+          c.Colour(ColourOf(i));
+          cairo_rectangle(c.get(), Centre(b.X1), Centre(b.Y1), b.X2 - b.X1, b.Y2 - b.Y1);
+          cairo_stroke(c.get());
         }
-      },
-      [circles](graphics::Surface& g) {
+      })
+      .Ours([rects](graphics::Surface& g) {
+        for (std::size_t i = 0; i < rects->size(); ++i) {
+          const auto& b = (*rects)[i];
+          g.Rectangle(b.X1, b.Y1, b.X2, b.Y2, ColourOf(i));
+        }
+      });
+
+  auto circles = std::make_shared<const std::vector<figures::Circle>>(figures::Circles(size, 256));
+  DrawComparison("Circle", size, circles->size())
+      .Gfx("SDL2_gfx_circleColor",
+           [circles](SDL_Renderer* r) {
+             for (std::size_t i = 0; i < circles->size(); ++i) {
+               const auto& c = (*circles)[i];
+               circleColor(r, c.X, c.Y, c.R, GfxColour(ColourOf(i)));
+             }
+           })
+      .Cairo([circles](peers::CairoA8& c) {
+        for (std::size_t i = 0; i < circles->size(); ++i) {
+          const auto& f = (*circles)[i];
+          c.Colour(ColourOf(i));
+          cairo_new_sub_path(c.get());
+          cairo_arc(c.get(), Centre(f.X), Centre(f.Y), f.R, 0, 2 * std::numbers::pi);
+          cairo_stroke(c.get());
+        }
+      })
+      .Ours([circles](graphics::Surface& g) {
         for (std::size_t i = 0; i < circles->size(); ++i) {
           const auto& c = (*circles)[i];
           g.Circle(c.X, c.Y, c.R, ColourOf(i));
         }
       });
 
+  // SDL2_gfx and cairo measure angles from the right, clockwise on the
+  // screen; ours from straight up, counter-clockwise. Our arc from Start to
+  // End is theirs from 270 - End to 270 - Start.
   auto arcs = std::make_shared<const std::vector<figures::Arc>>(figures::Arcs(size, 256));
-  Compare(
-      "Arc", size, arcs->size(), "SDL2_gfx_arcColor",
-      [arcs](SDL_Renderer* r) {
+  DrawComparison("Arc", size, arcs->size())
+      .Gfx("SDL2_gfx_arcColor",
+           [arcs](SDL_Renderer* r) {
+             for (std::size_t i = 0; i < arcs->size(); ++i) {
+               const auto& a = (*arcs)[i];
+               auto gfx = [](int degrees) {
+                 return static_cast<Sint16>((degrees % 360 + 360) % 360);
+               };
+               arcColor(r, a.X, a.Y, a.R, gfx(270 - a.End), gfx(270 - a.Start),
+                        GfxColour(ColourOf(i)));
+             }
+           })
+      .Cairo([arcs](peers::CairoA8& c) {
         for (std::size_t i = 0; i < arcs->size(); ++i) {
           const auto& a = (*arcs)[i];
-          // SDL2_gfx measures from the right, clockwise on the screen; ours
-          // from straight up, counter-clockwise. Our arc from Start to End is
-          // its arc from 270 - End to 270 - Start.
-          auto gfx = [](int degrees) { return static_cast<Sint16>((degrees % 360 + 360) % 360); };
-          arcColor(r, a.X, a.Y, a.R, gfx(270 - a.End), gfx(270 - a.Start), GfxColour(ColourOf(i)));
+          c.Colour(ColourOf(i));
+          cairo_new_sub_path(c.get());
+          cairo_arc(c.get(), Centre(a.X), Centre(a.Y), a.R, Radians(270 - a.End),
+                    Radians(270 - a.Start));
+          cairo_stroke(c.get());
         }
-      },
-      [arcs](graphics::Surface& g) {
+      })
+      .Ours([arcs](graphics::Surface& g) {
         for (std::size_t i = 0; i < arcs->size(); ++i) {
           const auto& a = (*arcs)[i];
           g.Arc(a.X, a.Y, static_cast<uint16_t>(a.R), a.Start, a.End, ColourOf(i));
@@ -144,15 +281,25 @@ void Register(Size size) {
       });
 
   auto beziers = std::make_shared<const std::vector<figures::Bezier>>(figures::Beziers(size, 256));
-  Compare(
-      "CubicBezier", size, beziers->size(), "SDL2_gfx_bezierColor",
-      [beziers](SDL_Renderer* r) {
+  DrawComparison("CubicBezier", size, beziers->size())
+      .Gfx("SDL2_gfx_bezierColor",
+           [beziers](SDL_Renderer* r) {
+             for (std::size_t i = 0; i < beziers->size(); ++i) {
+               const auto& b = (*beziers)[i];
+               bezierColor(r, b.X, b.Y, 4, figures::kBezierSegments, GfxColour(ColourOf(i)));
+             }
+           })
+      .Cairo([beziers](peers::CairoA8& c) {
         for (std::size_t i = 0; i < beziers->size(); ++i) {
           const auto& b = (*beziers)[i];
-          bezierColor(r, b.X, b.Y, 4, figures::kBezierSegments, GfxColour(ColourOf(i)));
+          c.Colour(ColourOf(i));
+          cairo_move_to(c.get(), Centre(b.X[0]), Centre(b.Y[0]));
+          cairo_curve_to(c.get(), Centre(b.X[1]), Centre(b.Y[1]), Centre(b.X[2]), Centre(b.Y[2]),
+                         Centre(b.X[3]), Centre(b.Y[3]));
+          cairo_stroke(c.get());
         }
-      },
-      [beziers](graphics::Surface& g) {
+      })
+      .Ours([beziers](graphics::Surface& g) {
         for (std::size_t i = 0; i < beziers->size(); ++i) {
           const auto& b = (*beziers)[i];
           g.CubicBezier(b.X[0], b.Y[0], b.X[1], b.Y[1], b.X[2], b.Y[2], b.X[3], b.Y[3],
@@ -178,33 +325,54 @@ void Register(Size size) {
     }
     return out;
   };
+  // The polygon's path through its vertices' pixel centres, closed.
+  auto path = [](cairo_t* cr, const Xy& p) {
+    cairo_move_to(cr, Centre(p.X[0]), Centre(p.Y[0]));
+    for (std::size_t k = 1; k < p.X.size(); ++k) cairo_line_to(cr, Centre(p.X[k]), Centre(p.Y[k]));
+    cairo_close_path(cr);
+  };
   auto outlines = split(figures::ConvexPolygons(size, 128, 8));
-  Compare(
-      "Polygon", size, outlines->size(), "SDL2_gfx_polygonColor",
-      [outlines](SDL_Renderer* r) {
+  DrawComparison("Polygon", size, outlines->size())
+      .Gfx("SDL2_gfx_polygonColor",
+           [outlines](SDL_Renderer* r) {
+             for (std::size_t i = 0; i < outlines->size(); ++i) {
+               const Xy& p = (*outlines)[i];
+               polygonColor(r, p.X.data(), p.Y.data(), static_cast<int>(p.X.size()),
+                            GfxColour(ColourOf(i)));
+             }
+           })
+      .Cairo([outlines, path](peers::CairoA8& c) {
         for (std::size_t i = 0; i < outlines->size(); ++i) {
-          const Xy& p = (*outlines)[i];
-          polygonColor(r, p.X.data(), p.Y.data(), static_cast<int>(p.X.size()),
-                       GfxColour(ColourOf(i)));
+          c.Colour(ColourOf(i));
+          path(c.get(), (*outlines)[i]);
+          cairo_stroke(c.get());
         }
-      },
-      [outlines](graphics::Surface& g) {
+      })
+      .Ours([outlines](graphics::Surface& g) {
         for (std::size_t i = 0; i < outlines->size(); ++i) {
           const Xy& p = (*outlines)[i];
           g.Polygon(static_cast<uint16_t>(p.Points.size()), p.Points.data(), ColourOf(i));
         }
       });
+
   auto fills = split(figures::ConvexPolygons(size, 64, 8));
-  Compare(
-      "FillPolygon", size, fills->size(), "SDL2_gfx_filledPolygonColor",
-      [fills](SDL_Renderer* r) {
+  DrawComparison("FillPolygon", size, fills->size())
+      .Gfx("SDL2_gfx_filledPolygonColor",
+           [fills](SDL_Renderer* r) {
+             for (std::size_t i = 0; i < fills->size(); ++i) {
+               const Xy& p = (*fills)[i];
+               filledPolygonColor(r, p.X.data(), p.Y.data(), static_cast<int>(p.X.size()),
+                                  GfxColour(ColourOf(i)));
+             }
+           })
+      .Cairo([fills, path](peers::CairoA8& c) {
         for (std::size_t i = 0; i < fills->size(); ++i) {
-          const Xy& p = (*fills)[i];
-          filledPolygonColor(r, p.X.data(), p.Y.data(), static_cast<int>(p.X.size()),
-                             GfxColour(ColourOf(i)));
+          c.Colour(ColourOf(i));
+          path(c.get(), (*fills)[i]);
+          cairo_fill(c.get());
         }
-      },
-      [fills](graphics::Surface& g) {
+      })
+      .Ours([fills](graphics::Surface& g) {
         for (std::size_t i = 0; i < fills->size(); ++i) {
           const Xy& p = (*fills)[i];
           g.FillPolygon(static_cast<uint16_t>(p.Points.size()), p.Points.data(), ColourOf(i));

@@ -1,7 +1,8 @@
 // Fills, copies, scaled copies, images and the PCX codec side by side: the
 // memory limit (memset or memcpy of the same bytes on host memory), the
-// peers (SDL2's SDL_FillRect and SDL_BlitSurface on INDEX8 surfaces,
-// pixman_fill and pixman's nearest-filter scaling on 8-bit images) and ours.
+// peers (SDL2's SDL_FillRect, SDL_BlitSurface and SDL_SoftStretch on INDEX8
+// surfaces, pixman_fill and pixman's nearest-filter scaling on 8-bit images)
+// and ours.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -103,12 +104,13 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
                 }
               };
               body();
-              comparison::KeepPicture(group, surface->Pixels(), surface->Pitch(), size.Height);
+              comparison::KeepPicture(group + "/SDL_FillRect", surface->Pixels(), surface->Pitch(),
+                                      size.Height);
               return body;
             })
-      .Peer("pixman_fill", [size, shared](benchmark::State&) -> Body {
+      .Peer("pixman_fill", [size, shared, group](benchmark::State&) -> Body {
         auto surface = std::make_shared<peers::Surface8>(size);
-        return [surface, shared] {
+        auto body = [surface, shared] {
           auto* bits = reinterpret_cast<uint32_t*>(surface->Pixels());
           int stride = surface->Pitch() / 4;
           for (std::size_t i = 0; i < shared->size(); ++i) {
@@ -116,6 +118,10 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
             pixman_fill(bits, stride, 8, r.X1, r.Y1, r.Width(), r.Height(), figures::ColourOf(i));
           }
         };
+        body();
+        comparison::KeepPicture(group + "/pixman_fill", surface->Pixels(), surface->Pitch(),
+                                size.Height);
+        return body;
       });
   comparison_group.Ours([size, shared, group](benchmark::State& state) -> Body {
     auto boards = std::make_shared<our_side::Boards>();
@@ -127,7 +133,7 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
       }
     };
     body();
-    our_side::CompareWithPeer(state, group, s, size);
+    our_side::CompareWithPeers(state, group, s, size);
     return body;
   });
 }
@@ -199,7 +205,8 @@ void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures:
                 }
               };
               body();
-              comparison::KeepPicture(group, to->Pixels(), to->Pitch(), size.Height);
+              comparison::KeepPicture(group + "/SDL_BlitSurface", to->Pixels(), to->Pitch(),
+                                      size.Height);
               return body;
             })
       .Ours([size, shared, group](benchmark::State& state) -> Body {
@@ -213,7 +220,7 @@ void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures:
             to.CopyRect(m.ToX, m.ToY, from, m.From.X1, m.From.Y1, m.From.X2, m.From.Y2);
         };
         body();
-        our_side::CompareWithPeer(state, group, to, size);
+        our_side::CompareWithPeers(state, group, to, size);
         return body;
       });
 }
@@ -235,14 +242,23 @@ void StretchCopyGroup(Size from, Size to, Size source_surface) {
                  benchmark::ClobberMemory();
                };
              })
-      .Refused("SDL_BlitScaled",
-               [from, to, source_surface] {
-                 peers::Surface8 s(source_surface), d(to);
-                 SDL_Rect sr{0, 0, from.Width, from.Height};
-                 if (SDL_BlitScaled(s.get(), &sr, d.get(), nullptr) == 0)
-                   return std::string("accepted (expected a refusal)");
-                 return std::string("refused: ") + SDL_GetError();
-               })
+      .Peer("SDL_SoftStretch",
+            [from, to, source_surface, group](benchmark::State& state) -> Body {
+              auto s = std::make_shared<peers::Surface8>(source_surface);
+              auto d = std::make_shared<peers::Surface8>(to);
+              Scribble(s->Pixels(), Bytes(source_surface), 33);
+              auto body = [s, d, from] {
+                SDL_Rect sr{0, 0, from.Width, from.Height};
+                return SDL_SoftStretch(s->get(), &sr, d->get(), nullptr);
+              };
+              if (body() != 0) {
+                state.SkipWithError((std::string("refused: ") + SDL_GetError()).c_str());
+                return nullptr;
+              }
+              comparison::KeepPicture(group + "/SDL_SoftStretch", d->Pixels(), d->Pitch(),
+                                      to.Height);
+              return [body] { benchmark::DoNotOptimize(body()); };
+            })
       .Peer("pixman_nearest",
             [from, to, source_surface, group](benchmark::State&) -> Body {
               auto s = std::make_shared<peers::Surface8>(source_surface);
@@ -267,7 +283,8 @@ void StretchCopyGroup(Size from, Size to, Size source_surface) {
                                        0, 0, to.Width, to.Height);
               };
               body();
-              comparison::KeepPicture(group, d->Pixels(), d->Pitch(), to.Height);
+              comparison::KeepPicture(group + "/pixman_nearest", d->Pixels(), d->Pitch(),
+                                      to.Height);
               return body;
             })
       .Ours([from, to, source_surface, group](benchmark::State& state) -> Body {
@@ -282,7 +299,7 @@ void StretchCopyGroup(Size from, Size to, Size source_surface) {
               0, static_cast<int16_t>(from.Width - 1), static_cast<int16_t>(from.Height - 1));
         };
         body();
-        our_side::CompareWithPeer(state, group, d, to);
+        our_side::CompareWithPeers(state, group, d, to);
         return body;
       });
 }

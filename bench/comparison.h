@@ -59,16 +59,6 @@ class Group {
     references_.push_back(Add(prefix_ + "/" + name, "reference", std::move(prepare), nullptr));
     return *this;
   }
-  // A peer that cannot do the work: it shows in the table with its reason.
-  Group& Refused(const std::string& name, std::function<std::string()> reason) {
-    benchmark::RegisterBenchmark((prefix_ + "/" + name).c_str(), [reason](benchmark::State& state) {
-      state.SetLabel("peer");
-      state.SkipWithError(reason().c_str());
-      for (auto _ : state) {
-      }
-    });
-    return *this;
-  }
   Group& Ours(Prepare prepare, Finish finish = nullptr) {
     std::string limit = limit_;
     std::vector<std::string> peers = peers_, references = references_;
@@ -129,7 +119,8 @@ class Group {
   std::vector<std::string> references_;
 };
 
-// Pictures a peer left behind, by group name, for the pixel check of ours.
+// Pictures the peers left behind, by the peer's benchmark name
+// (BM_<Operation>/<case>/<peer>), for the pixel check of ours.
 struct Picture {
   std::vector<uint8_t> Pixels;
   int Stride = 0;
@@ -139,8 +130,8 @@ inline std::map<std::string, Picture>& PeerPictures() {
   return pictures;
 }
 
-inline void KeepPicture(const std::string& group, const uint8_t* pixels, int stride, int height) {
-  Picture& p = PeerPictures()[group];
+inline void KeepPicture(const std::string& peer, const uint8_t* pixels, int stride, int height) {
+  Picture& p = PeerPictures()[peer];
   p.Stride = stride;
   p.Pixels.assign(pixels, pixels + std::size_t(stride) * static_cast<std::size_t>(height));
 }

@@ -87,6 +87,11 @@ inline std::vector<Rect> LargeRects(Size size) {
   return Rects(size, 16, std::min(size.Width, size.Height) / 4, size.Width, 12);
 }
 
+// Rectangle outlines, 2 pixels to half the height a side.
+inline std::vector<Rect> OutlineRects(Size size) {
+  return Rects(size, 512, 2, size.Height / 2, 15);
+}
+
 // A rectangle of a source and the top-left corner it is copied to in a
 // destination of the same size.
 struct Move {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "comparison.h"
@@ -61,18 +62,23 @@ inline uint8_t* Pixels(graphics::Surface& s) {
   return machine::cpu::WriteRange(s.Selector, s.BaseOffset, uint32_t{s.BytesPerRow} * s.Height);
 }
 
-// How far our picture agrees with the picture the group's peer left: the
-// counters same_pixels (1: the same pixels in the same colours) and
-// near_pixels (1: every pixel has its like within one step in the other).
-inline void CompareWithPeer(benchmark::State& state, const std::string& group,
-                            graphics::Surface& ours, figures::Size size) {
-  auto it = comparison::PeerPictures().find(group);
-  if (it == comparison::PeerPictures().end()) return;
-  const comparison::Picture& peer = it->second;
-  state.counters["same_pixels"] =
-      peers::Agreement(Pixels(ours), ours.BytesPerRow, peer.Pixels.data(), peer.Stride, size);
-  state.counters["near_pixels"] =
-      peers::NearAgreement(Pixels(ours), ours.BytesPerRow, peer.Pixels.data(), peer.Stride, size);
+// How far our picture agrees with the picture each peer of the group left:
+// the counters same_pixels/<peer> (1: the same pixels in the same colours)
+// and near_pixels/<peer> (1: every pixel has its like within one step in the
+// other). A peer that has not run yet (repetitions in random order) is
+// missing from this repetition's counters only.
+inline void CompareWithPeers(benchmark::State& state, const std::string& group,
+                             graphics::Surface& ours, figures::Size size) {
+  const std::string prefix = group + "/";
+  for (auto it = comparison::PeerPictures().lower_bound(prefix);
+       it != comparison::PeerPictures().end() && it->first.starts_with(prefix); ++it) {
+    const std::string peer = it->first.substr(prefix.size());
+    const comparison::Picture& picture = it->second;
+    state.counters["same_pixels/" + peer] = peers::Agreement(
+        Pixels(ours), ours.BytesPerRow, picture.Pixels.data(), picture.Stride, size);
+    state.counters["near_pixels/" + peer] = peers::NearAgreement(
+        Pixels(ours), ours.BytesPerRow, picture.Pixels.data(), picture.Stride, size);
+  }
 }
 
 }  // namespace our_side

@@ -1,11 +1,13 @@
 // The libraries a user would pick instead, set up on the same 8-bit pixels:
 // SDL2 surfaces of SDL_PIXELFORMAT_INDEX8, SDL2_gfx on SDL2's software
-// renderer over such a surface, pixman images of 8 bits per pixel. Also the
+// renderer over such a surface, pixman images of 8 bits per pixel, cairo
+// image surfaces of one byte per pixel drawn without antialiasing. Also the
 // plain host buffers the memory limits run on, and the pixel comparison that
 // checks a peer draws what we draw.
 #pragma once
 
 #include <SDL.h>
+#include <cairo.h>
 #include <pixman.h>
 
 #include <cstddef>
@@ -101,6 +103,43 @@ class Image8 {
 
  private:
   pixman_image_t* image_;
+};
+
+// A cairo image surface of CAIRO_FORMAT_A8, cleared to 0, and a context that
+// draws on it without antialiasing and with the SOURCE operator: every pixel
+// a figure covers gets exactly the byte of its colour, as on our surfaces.
+// Strokes are one pixel wide with square caps, so a segment covers both its
+// end pixels; callers put figures on pixel centres (integer + 0.5).
+class CairoA8 {
+ public:
+  explicit CairoA8(figures::Size size)
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, size.Width, size.Height)),
+        cr_(cairo_create(surface_)) {
+    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
+      throw std::runtime_error(cairo_status_to_string(cairo_status(cr_)));
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_line_width(cr_, 1.0);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
+  }
+  ~CairoA8() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  CairoA8(const CairoA8&) = delete;
+  CairoA8& operator=(const CairoA8&) = delete;
+
+  cairo_t* get() const { return cr_; }
+  // Colour index c as the alpha byte c.
+  void Colour(uint8_t c) { cairo_set_source_rgba(cr_, 0, 0, 0, c / 255.0); }
+  // Completes any drawing still pending on the surface.
+  void Flush() { cairo_surface_flush(surface_); }
+  uint8_t* Pixels() const { return cairo_image_surface_get_data(surface_); }
+  int Stride() const { return cairo_image_surface_get_stride(surface_); }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
 };
 
 // Plain host memory for the limits, aligned as malloc aligns.
