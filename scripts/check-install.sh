@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and uses it as another project
+# would: every installed header compiles on its own, and examples/hello,
+# built out of tree once by CMake (find_package) and once by pkg-config,
+# runs and writes its picture.
+#
+#   bash scripts/check-install.sh [BUILD_DIR]      (default build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+pc=$(find "$prefix" -name lifebench.pc 2>/dev/null || true)
+if [ -z "$pc" ]; then
+  echo "check-install: $build installed no lifebench.pc; configure it again" >&2
+  exit 1
+fi
+pcdir=$(dirname "$pc")
+export PKG_CONFIG_PATH=$pcdir
+
+# Warning-clean too, under the flags a user's project may well use. A
+# header's _inl.h part is included by the header itself, at its end.
+echo "== each installed header on its own"
+cflags=$(pkg-config --cflags lifebench)
+count=0
+while IFS= read -r header; do
+  # shellcheck disable=SC2086  # the flags are a list
+  echo "#include <${header#"$prefix"/include/}>" |
+    c++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror $cflags -x c++ - ||
+    { echo "check-install: $header does not compile on its own" >&2; exit 1; }
+  count=$((count + 1))
+done < <(find "$prefix/include" -name '*.h' ! -name '*_inl.h' | sort)
+echo "$count headers"
+
+echo "== hello by CMake, find_package(lifebench)"
+cmake -S examples/hello -B "$work/cmake-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cmake-build" >/dev/null
+"$work/cmake-build/hello" "$work/cmake.png"
+
+echo "== hello by pkg-config"
+# shellcheck disable=SC2046  # the flags are a list
+c++ -std=c++20 -O2 examples/hello/hello.cpp -o "$work/hello-pc" $(pkg-config --cflags --libs lifebench)
+"$work/hello-pc" "$work/pkg-config.png"
+
+cmp "$work/cmake.png" "$work/pkg-config.png"
+echo "check-install: both builds ran and wrote the same picture"
