@@ -1,13 +1,15 @@
-// A point of a polygon or a curve's control polygon.
+/// @file
+/// A vertex of a polygon or a control point of a curve.
 #pragma once
 
 #include <cstdint>
 
 namespace graphics {
 
+/// One point; arrays of them are contiguous, element 0 first.
 struct Point {
-  int16_t X = 0;
-  int16_t Y = 0;
+  int16_t X = 0;  ///< column, from the left
+  int16_t Y = 0;  ///< row, from the top
 };
 
 }  // namespace graphics
