@@ -1,18 +1,18 @@
 // lifebench: builds the simulated PC and runs the benchmark on it. The program
 // itself takes no arguments; these options only choose how the machine is
-// built and watched.
+// built and watched, how often the program runs and what is kept of it.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
-#include "lifebench/benchmark/driver.h"
-#include "lifebench/machine/machine.h"
-#include "lifebench/machine/monitor/monitor.h"
-#include "lifebench/machine/runtime.h"
-#include "lifebench/machine/video/video_adapter.h"
+#include "app/report.h"
+#include "app/run.h"
+#include "app/summary.h"
 
 int main(int argc, char** argv) {
   // A reader gone from standard output or a file grown past its size limit
@@ -22,26 +22,22 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   app::Options options;
   if (std::optional<int> status = app::ParseOptions(argc, argv, options)) return *status;
-  machine::MachineConfig config;
-  config.Video.Monitor = options.Display;
-  if (options.Adapter != nullptr) config.Video.Profile = *options.Adapter;
-  driver::ModeNumber = options.Mode;
-  std::optional<machine::Machine> pc;
-  try {
-    pc.emplace(config);
-  } catch (const std::exception& e) {
-    // The machine could not be built as asked (no terminal, no display...).
-    std::fprintf(stderr, "lifebench: %s\n", e.what());
-    return app::kUsageError;
+  const bool progress = options.Runs > 1 && ::isatty(STDERR_FILENO);
+  std::vector<app::RunResult> runs;
+  int status = 0;
+  for (int k = 1; k <= options.Runs && status == 0; ++k) {
+    if (progress) std::fprintf(stderr, "lifebench: run %d of %d\n", k, options.Runs);
+    // The screenshot is the last frame of the last run.
+    runs.push_back(app::RunOnce(options, k == options.Runs ? options.Screenshot : ""));
+    status = runs.back().Status;
   }
-  pc->Monitor().SetKeySink(
-      [&pc](uint8_t scan_code) { pc->Interrupts().PushScanCodes({scan_code}); });
-  int status = pc->Runtime().Run(driver::Modules(), driver::Main);
-  if (!options.Screenshot.empty()) {
+  if (options.Runs > 1)
+    std::fprintf(stderr, "%s\n", app::SummaryLine(app::Summarize(runs)).c_str());
+  if (!options.Report.empty()) {
     std::string error;
-    if (!pc->Video().WriteScreenshot(options.Screenshot, error)) {
-      std::fprintf(stderr, "lifebench: --screenshot: %s\n", error.c_str());
-      if (status == 0) status = app::kScreenshotNotWritten;
+    if (!app::WriteReport(options.Report, options, runs, error)) {
+      std::fprintf(stderr, "lifebench: --report: %s\n", error.c_str());
+      if (status == 0) status = app::kReportNotWritten;
     }
   }
   return status;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/time_of_day.h"
+#include "lifebench/machine/output_file.h"
 #include "lifebench/machine/video/screenshot.h"
 
 namespace app {
@@ -69,6 +71,34 @@ void AddOptions(CLI::App& cli, Options& options) {
          "2 640x480, 3 800x600, 4 1024x768, 5 1280x1024")
       ->type_name("N")
       ->check(CLI::Range(0, 5).description(""));
+  cli.add_option_function<std::string>(
+         "--time",
+         [&options](const std::string& value) {
+           machine::TimeOfDay time;
+           ParseTimeOfDay(value, time);
+           options.Time = time;
+         },
+         "fix the time of day the machine's DOS reports, so the random start (seeded from it) is "
+         "the same in every run")
+      ->type_name("HH:MM:SS.hh")
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            machine::TimeOfDay time;
+            if (ParseTimeOfDay(value, time)) return {};
+            return value + " is not a time of day HH:MM:SS.hh, 00:00:00.00 to 23:59:59.99";
+          },
+          ""));
+  cli.add_option("--runs", options.Runs,
+                 "run the program N times, each on a fresh machine, each printing its count; "
+                 "then a summary on standard error")
+      ->type_name("N")
+      ->check(CLI::Range(1, kMaxRuns).description(""));
+  cli.add_option("--report", options.Report,
+                 "write every run's count, ticks and seconds and the machine, host and build "
+                 "to FILE as one JSON object")
+      ->type_name("FILE")
+      ->check(
+          CLI::Validator([](std::string& value) { return machine::CheckOutputPath(value); }, ""));
 }
 
 }  // namespace
@@ -82,8 +112,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   cli.set_version_flag("--version", "lifebench " LIFEBENCH_VERSION);
   cli.footer(
       "Exit status: 0 after a run, 1 when the display mode cannot be set, 2 for a bad option, "
-      "74 when the screenshot cannot be written after the run, the run-time error number "
-      "after a run-time error.");
+      "74 when the screenshot or the report cannot be written after the run, the run-time "
+      "error number after a run-time error (with --runs: the first run that did not end "
+      "with 0 stops the runs and gives its status).");
   AddOptions(cli, options);
   try {
     cli.parse(argc, argv);

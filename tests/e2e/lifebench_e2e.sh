@@ -82,7 +82,9 @@ case $case in
     # option (or the stray argument), nothing written to standard output.
     bad_lines=(--bogus -x --mode=6 --mode=x --mode= --mode --display=tv "--display tv"
                --adapter=cga extra "--mode=1 --mode=2" "--mode 1 --mode 1" "--display=none --display none"
-               --screenshot=)
+               --screenshot= --time=25:00:00.00 --time=12:60:00.00 --time=1:02:03.04
+               --time=12:00:00 --runs=0 --runs=-1 --runs=x "--report=$work/none/report.json"
+               "--report=$work")
     for bad in "${bad_lines[@]}"; do
       read -ra args <<<"$bad"
       "$bin" "${args[@]}" >"$work/out" 2>"$work/err"
@@ -108,6 +110,56 @@ case $case in
       rc=$?
       [[ $rc == 1 ]] || fail "$good: exit status $rc, not 1: $(cat "$work/err")"
     done
+    ;;
+
+  runs)
+    # Three runs from one fixed time of day, and one more beside them in a
+    # process of its own: every run starts from the seed that time makes,
+    # so from the same board.
+    time=12:34:56.78
+    nice -n 10 "$bin" --display=none --time=$time --report="$work/single.json" \
+      >"$work/single.out" 2>"$work/single.err" &
+    single=$!
+    "$bin" --display=none --runs=3 --time=$time --report="$work/report.json" \
+      >"$work/out" 2>"$work/err"
+    rc=$?
+    wait $single || fail "the single run: exit status $?: $(cat "$work/single.err")"
+    [[ $rc == 0 ]] || fail "exit status $rc: $(cat "$work/err")"
+    read_exact "$work/out"
+    [[ "$text" =~ ^([0-9]+$'\r\n'){3}$ ]] || fail "not three counts: $(od -c "$work/out" | head -3)"
+    [[ $(wc -l <"$work/err") == 1 ]] || fail "standard error is not one line: $(cat "$work/err")"
+    grep -Eq '^lifebench: 3 runs: median [0-9.]+, minimum [0-9]+, maximum [0-9]+ generations; [0-9.]+ generations per second$' \
+      "$work/err" || fail "no summary: $(cat "$work/err")"
+    python3 - "$work/report.json" "$work/single.json" "$work/out" "$time" <<'PY' || fail "the report"
+import json, sys
+report, single = (json.load(open(p)) for p in sys.argv[1:3])
+counts = [int(c) for c in open(sys.argv[3]).read().split()]
+time = sys.argv[4]
+for key in ("program", "version", "revision", "date", "build", "host", "machine", "runs", "summary"):
+    assert key in report, f"no {key}"
+assert report["program"] == "lifebench" and report["revision"] and report["date"].endswith("Z")
+assert set(report["build"]) == {"compiler", "build_type"} and report["build"]["compiler"]
+assert report["host"]["cores"] >= 1 and report["host"]["cpu"]
+assert report["machine"] == {"mode": "320x200 mode 13h", "adapter": "vbe2", "monitor": "none",
+                             "time_of_day": time}, report["machine"]
+runs = report["runs"]
+assert [r["count"] for r in runs] == counts, (runs, counts)
+for r in runs:
+    assert r["status"] == 0 and r["ticks"] >= 10000 and 9.5 < r["wall_seconds"] < 30, r
+# The seed DOS's time of day makes (seconds and hundredths high, hours and
+# minutes low), after the ten draws the start-up discards.
+h, m, rest = time.split(":")
+s, c = rest.split(".")
+seed = (int(s) << 24 | int(c) << 16 | int(h) << 8 | int(m))
+for _ in range(10):
+    seed = (seed * 134775813 + 1) % 2**32
+seeds = {r["seed"] for r in runs + single["runs"]}
+assert seeds == {seed}, (seeds, seed)
+summary = report["summary"]
+assert summary["runs"] == 3 and summary["minimum"] == min(counts) and summary["maximum"] == max(counts)
+assert summary["median"] == sorted(counts)[1] and summary["generations_per_second"] > 0
+PY
+    echo "runs: $(tr -d '\r' <"$work/out" | tr '\n' ' ')"
     ;;
 
   terminal-key)

@@ -1,0 +1,78 @@
+#include "app/run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "lifebench/benchmark/driver.h"
+#include "lifebench/benchmark/random_cells.h"
+#include "lifebench/devices/timer.h"
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/monitor/monitor.h"
+#include "lifebench/machine/runtime.h"
+#include "lifebench/machine/video/video_adapter.h"
+
+namespace app {
+namespace {
+
+// The seed as the module start-ups left it, taken as the main program begins.
+uint32_t g_seed_at_main = 0;
+
+void MainRecordingSeed() {
+  g_seed_at_main = life::RandSeed;
+  driver::Main();
+}
+
+std::string ModeName(const driver::ModeRecord& mode) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%ux%u mode %Xh", unsigned{mode.Width}, unsigned{mode.Height},
+                unsigned{mode.Mode});
+  return text;
+}
+
+}  // namespace
+
+RunResult RunOnce(const Options& options, const std::string& screenshot) {
+  RunResult result;
+  auto start = std::chrono::steady_clock::now();
+  machine::MachineConfig config;
+  config.Video.Monitor = options.Display;
+  if (options.Adapter != nullptr) config.Video.Profile = *options.Adapter;
+  driver::ModeNumber = options.Mode;
+  std::optional<machine::Machine> pc;
+  try {
+    pc.emplace(config);
+  } catch (const std::exception& e) {
+    // The machine could not be built as asked (no terminal, no display...).
+    std::fprintf(stderr, "lifebench: %s\n", e.what());
+    result.Status = kUsageError;
+    return result;
+  }
+  if (options.Time) pc->Clock().Fix(*options.Time);
+  // A run that stops before its loop leaves these as they are now.
+  driver::Generations = 0;
+  devices::TickCount.store(0);
+  g_seed_at_main = 0;
+  pc->Monitor().SetKeySink(
+      [&pc](uint8_t scan_code) { pc->Interrupts().PushScanCodes({scan_code}); });
+  result.Status = pc->Runtime().Run(driver::Modules(), MainRecordingSeed);
+  result.WallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.Count = driver::Generations;
+  result.Ticks = devices::TickCount.load();
+  result.Seed = g_seed_at_main;
+  result.Mode = ModeName(driver::ModeSpec);
+  result.Adapter = pc->Video().Profile().Name;
+  result.Monitor = machine::monitor::MonitorKindName(pc->Monitor().Kind());
+  if (!screenshot.empty()) {
+    std::string error;
+    if (!pc->Video().WriteScreenshot(screenshot, error)) {
+      std::fprintf(stderr, "lifebench: --screenshot: %s\n", error.c_str());
+      if (result.Status == 0) result.Status = kScreenshotNotWritten;
+    }
+  }
+  return result;
+}
+
+}  // namespace app
