@@ -1,6 +1,7 @@
-// Conway's Life on a board whose pixels are the cells: birth on three live
-// neighbours, survival on two or three. Every cell is read and written
-// through the board's virtual GetPixel and PutPixel.
+/// @file
+/// Conway's Life on a board whose pixels are the cells: birth on three live
+/// neighbours, survival on two or three. Every cell is read and written
+/// through the board's virtual GetPixel and PutPixel.
 #pragma once
 
 #include <cstdint>
@@ -9,22 +10,23 @@
 
 namespace life {
 
-// Gives every pixel a RandomCell value, column by column, top to bottom.
+/// Gives every pixel a RandomCell() value, column by column, top to bottom.
 void RandomFill(graphics::Surface& board);
-// In the header, so that the loop over every board type applies the rule the
-// same way, inline, wherever that loop is compiled.
+/// The rule for a cell with `count` live neighbours: live on 3, kept on 2,
+/// else dead. In the header, so that the loop over every board type applies
+/// it the same way, inline, wherever that loop is compiled.
 inline void ApplyRule(int16_t count, uint8_t& cell) {
   if (count == 3)
     cell = 1;
   else if (count != 2)
     cell = 0;
 }
-// Computes the interior of dest as the generation after source; the border
-// of dest is never written.
+/// Computes the interior of `dest` as the generation after `source`; the
+/// border of `dest` is never written.
 void NextGeneration(graphics::Surface& source, graphics::Surface& dest);
 
-// The generation loop over any board type with GetPixel, PutPixel and
-// MaxX/MaxY, so a reference board can run exactly the same code.
+/// The generation loop over any board type with GetPixel, PutPixel and
+/// MaxX/MaxY, so a reference board can run exactly the same code.
 template <class Board>
 void NextGenerationOf(Board& source, Board& dest) {
   for (int yy = 1; yy <= source.MaxY - 1; ++yy) {

@@ -1,18 +1,20 @@
-// The random-cell module: a linear congruential generator seeded from the
-// time of day, handing out cells that are live one time in four.
+/// @file
+/// The random-cell module: a linear congruential generator seeded from the
+/// time of day, handing out cells that are live one time in four.
 #pragma once
 
 #include <cstdint>
 
 namespace life {
 
+/// The generator's state.
 extern uint32_t RandSeed;
 
-// Start-up step: seeds from DOS's time of day, then discards 10 draws.
+/// Start-up step: seeds from DOS's time of day, then discards 10 draws.
 void SeedRandom();
-// Advances the seed and returns a value from 0 to n - 1.
+/// Advances the seed and returns a value from 0 to n - 1.
 uint16_t Random(uint16_t n);
-// 1 with probability 1/4, else 0.
+/// 1 with probability 1/4, else 0.
 uint8_t RandomCell();
 
 }  // namespace life

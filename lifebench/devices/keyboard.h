@@ -1,12 +1,13 @@
-// The keyboard: two procedure variables, KeyAvailable and WaitKey, that every
-// caller goes through. At start-up they use the BIOS (INT 16h). InstallKeyboard
-// takes over INT 09h with a handler that reads scan codes (set 1) straight
-// from the keyboard controller and keeps the table of keys held; the direct
-// versions then work from the last scan code. RemoveKeyboard puts the previous
-// handler, the BIOS flags byte and the BIOS versions back.
-//
-// The handler runs on the interrupt thread; LastScanCode and KeyDown are what
-// it shares with the main flow.
+/// @file
+/// The keyboard: two procedure variables, KeyAvailable and WaitKey, that every
+/// caller goes through. At start-up they use the BIOS (INT 16h). InstallKeyboard
+/// takes over INT 09h with a handler that reads scan codes (set 1) straight
+/// from the keyboard controller and keeps the table of keys held; the direct
+/// versions then work from the last scan code. RemoveKeyboard puts the previous
+/// handler, the BIOS flags byte and the BIOS versions back.
+///
+/// The handler runs on the interrupt thread; LastScanCode and KeyDown are what
+/// it shares with the main flow.
 #pragma once
 
 #include <array>
@@ -17,35 +18,50 @@
 
 namespace devices {
 
-// The last byte read from port 60h; 0 when nothing is pending.
+/// The last byte read from port 60h; 0 when nothing is pending.
 extern std::atomic<uint8_t> LastScanCode;
-// Entry s is 1 while the key with make code s is held; 128-255 stay 0.
+/// Entry s is 1 while the key with make code s is held; 128-255 stay 0.
 extern std::array<std::atomic<uint8_t>, 256> KeyDown;
+/// InstallKeyboard() has run and RemoveKeyboard() not yet.
 extern bool KeyboardInstalled;
+/// True when a key is waiting; the BIOS or the direct version.
 extern bool (*KeyAvailable)();
+/// Waits for a key and returns its character; the BIOS or the direct version.
 extern uint8_t (*WaitKey)();
+/// The INT 09h vector InstallKeyboard() replaced.
 extern machine::FarPointer OldKeyboardVector;
-extern uint8_t SavedShiftFlags;  // the flags byte at 0040h:0017h as InstallKeyboard found it
+/// The flags byte at 0040h:0017h as InstallKeyboard() found it.
+extern uint8_t SavedShiftFlags;
 
-// The scan codes that are keys, as a 256-element set: code s is a member when
-// bit s mod 8 of byte s div 8 is set.
+/// The scan codes that are keys, as a 256-element set: code s is a member
+/// when bit s mod 8 of byte s div 8 is set.
 extern const std::array<uint8_t, 32> KeyScanCodes;
+/// Whether scan code `s` is in KeyScanCodes.
 bool IsKeyScanCode(uint8_t s);
-// Length-prefixed: element 0 holds 88, element s the unshifted character of
-// scan code s.
+/// Length-prefixed: element 0 holds 88, element s the unshifted character
+/// of scan code s.
 extern const std::array<uint8_t, 89> ScanChars;
-// What a held Shift makes of character c from scan code s.
+/// What a held Shift makes of character `c` from scan code `s`.
 uint8_t ShiftedChar(uint8_t c, uint8_t s);
 
+/// KeyAvailable through the BIOS (INT 16h function 11h).
 bool BiosKeyAvailable();
+/// WaitKey through the BIOS (INT 16h function 10h).
 uint8_t BiosWaitKey();
+/// KeyAvailable from the handler's last scan code.
 bool DirectKeyAvailable();
+/// WaitKey from the handler's last scan code.
 uint8_t DirectWaitKey();
 
+/// Takes over INT 09h and switches KeyAvailable and WaitKey to the direct
+/// versions. Needs the machine, inside a program run.
 void InstallKeyboard();
+/// Puts back the previous INT 09h handler, the BIOS flags byte and the BIOS
+/// versions.
 void RemoveKeyboard();
 
-// The module's start-up: the BIOS versions, the own handler not installed.
+/// The module's start-up, for machine::RuntimeSystem::Run(): the BIOS
+/// versions, the own handler not installed.
 void KeyboardStartup();
 
 }  // namespace devices

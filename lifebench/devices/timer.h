@@ -1,10 +1,11 @@
-// The millisecond timer: counter 0 of the interval timer reprogrammed to a
-// given rate, the timer interrupt (INT 08h) and the tick hook (INT 1Ch) taken
-// over, and the ticks counted in TickCount. Every ChainDivider-th tick goes on
-// to the previous INT 08h handler, so the BIOS time of day keeps its pace.
-//
-// The handlers run on the interrupt thread; TickCount is what they share with
-// the main flow.
+/// @file
+/// The millisecond timer: counter 0 of the interval timer reprogrammed to a
+/// given rate, the timer interrupt (INT 08h) and the tick hook (INT 1Ch) taken
+/// over, and the ticks counted in TickCount. Every ChainDivider-th tick goes on
+/// to the previous INT 08h handler, so the BIOS time of day keeps its pace.
+///
+/// The handlers run on the interrupt thread; TickCount is what they share with
+/// the main flow.
 #pragma once
 
 #include <atomic>
@@ -14,21 +15,29 @@
 
 namespace devices {
 
-// Ticks since the last start or reset.
+/// Ticks since the last start or reset; advanced on the interrupt thread.
 extern std::atomic<int32_t> TickCount;
+/// StartTimer() has run.
 extern bool TimerRunning;
-extern uint16_t ChainCount;    // ticks since the previous handler was last called
-extern uint16_t ChainDivider;  // ticks per call of the previous handler
+/// Ticks since the previous INT 08h handler was last called.
+extern uint16_t ChainCount;
+/// Ticks per call of the previous INT 08h handler (55 at 1000 Hz).
+extern uint16_t ChainDivider;
+/// The INT 08h vector StartTimer() replaced.
 extern machine::FarPointer OldTimerVector;
+/// The INT 1Ch vector StartTimer() replaced.
 extern machine::FarPointer OldTickHookVector;
 
-// Installs the handlers and programs counter 0 to `frequency` ticks a second
-// (at least 19); does nothing when the timer already runs. An exit procedure
-// puts the vectors and the BIOS's rate back at the end of the program.
+/// Installs the handlers and programs counter 0 to `frequency` ticks a
+/// second (at least 19); does nothing when the timer already runs. An exit
+/// procedure puts the vectors and the BIOS's rate back at the end of the
+/// program. Needs the machine, inside a program run.
 void StartTimer(int32_t frequency);
+/// Sets TickCount to 0.
 void ResetTickCount();
 
-// The module's start-up: the timer is not running.
+/// The module's start-up, for machine::RuntimeSystem::Run(): the timer is
+/// not running.
 void TimerStartup();
 
 }  // namespace devices

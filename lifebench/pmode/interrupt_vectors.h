@@ -1,4 +1,5 @@
-// The program's protected-mode interrupt vectors, through DOS.
+/// @file
+/// The program's protected-mode interrupt vectors, through DOS.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,9 @@
 
 namespace pmode {
 
+/// DOS 35h: the handler of interrupt `number` into `vector`.
 void GetInterruptVector(uint8_t number, machine::FarPointer& vector);
+/// DOS 25h: makes `vector` the handler of interrupt `number`.
 void SetInterruptVector(uint8_t number, machine::FarPointer vector);
 
 }  // namespace pmode

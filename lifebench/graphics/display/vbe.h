@@ -1,6 +1,7 @@
-// The graphics module's way to the video BIOS: the real-mode call structure
-// shared by the VBE queries, real-mode interrupts through DPMI 0300h, the
-// window routines, and the module's settings.
+/// @file
+/// The graphics module's way to the video BIOS: the real-mode call structure
+/// shared by the VBE queries, real-mode interrupts through DPMI 0300h, the
+/// window routines, and the module's settings.
 #pragma once
 
 #include <cstdint>
@@ -13,32 +14,43 @@ namespace graphics {
 using machine::FarPointer;
 using machine::Registers;
 
-// Settings a program may change before SetMode: never try the linear frame
-// buffer; always move the window through the BIOS.
+/// A setting a program may change before ScreenSurface::SetMode(): never
+/// use the linear frame buffer. False.
 extern bool NoLinearBuffer;
+/// A setting a program may change before ScreenSurface::SetMode(): always
+/// move the window through the BIOS (VBE 4F05h), never the adapter's own
+/// window function. False.
 extern bool BiosWindowCall;
 
-// Offsets in the 50-byte DPMI real-mode call structure.
+/// Offsets in the 50-byte DPMI real-mode call structure.
 namespace real_regs {
+/// The offset of the field of that name.
+/// @{
 inline constexpr uint16_t kEDI = 0x00, kESI = 0x04, kEBP = 0x08, kEBX = 0x10, kEDX = 0x14,
                           kECX = 0x18, kEAX = 0x1C, kFlags = 0x20, kES = 0x22, kDS = 0x24,
                           kSP = 0x2E, kSS = 0x30;
-inline constexpr uint16_t kSize = 50;
+/// @}
+inline constexpr uint16_t kSize = 50;  ///< the structure's size
 }  // namespace real_regs
 
-// RealRegs: the one call structure, in the program's data segment (made by
-// the graphics module's start-up).
+/// The one call structure, in the program's data segment (made by
+/// graphics::Startup()).
 FarPointer RealRegs();
+/// Places the call structure; graphics::Startup() does it.
 void SetRealRegs(FarPointer where);
 
-// DPMI 0300h: the real-mode interrupt IntNo over the structure at `regs`.
+/// DPMI 0300h: the real-mode interrupt `int_no` over the call structure at
+/// `regs`, which holds the real-mode registers afterwards.
 void RealInterrupt(uint8_t int_no, FarPointer regs);
 
-// INT 10h from protected mode, registers only.
+/// INT 10h from protected mode, registers only.
 void VideoInterrupt(Registers& r);
 
-// The window routines: BH = 0, BL = window, DX = position.
+/// The window routine of mode 13h: returns at once (the frame fits the
+/// window).
 void NullWindow(Registers& r);
+/// The window routine through the BIOS: VBE 4F05h with the caller's BX
+/// (BH = 0, BL = window) and DX (position), AX kept.
 void BiosWindow(Registers& r);
 
 }  // namespace graphics
