@@ -1,0 +1,43 @@
+# `cmake --build --preset release --target docs`: an HTML reference of the
+# installed headers, with docs/library.md as its first page, written to
+# <build>/docs/html when doxygen is installed. Under LIFEBENCH_WERROR (the
+# debug preset, CI) any doxygen warning, an undocumented declaration
+# included, fails the target.
+find_package(Doxygen QUIET)
+if(NOT DOXYGEN_FOUND)
+  message(STATUS "Reference: doxygen not found, no docs target")
+  return()
+endif()
+
+get_property(layers GLOBAL PROPERTY LIFEBENCH_LAYERS)
+set(headers "")
+foreach(layer IN LISTS layers)
+  get_target_property(layer_headers ${layer} HEADER_SET)
+  list(APPEND headers ${layer_headers})
+endforeach()
+# Installed machine headers not yet documented in full: they stay out of the
+# reference, and out of its warning check, until they are.
+set(pending
+    address_space.h code_map.h cpu.h descriptor_table.h devices/bios_keyboard.h
+    devices/interrupts.h devices/keyboard_controller.h devices/pic.h devices/pit.h
+    devices/tick_schedule.h far_pointer.h fault_switch.h host_clock.h kernel.h linear_memory.h
+    machine.h monitor/monitor.h monitor/monitors.h port_bus.h real_mode.h registers.h
+    runtime.h runtime_inl.h video/adapter_profile.h video/screenshot.h video/vga_ports.h
+    video/video_adapter.h video/video_config.h video/video_memory.h)
+foreach(header IN LISTS pending)
+  list(REMOVE_ITEM headers ${PROJECT_SOURCE_DIR}/lifebench/machine/${header})
+endforeach()
+list(JOIN headers "\" \"" LIFEBENCH_DOCS_INPUT)
+set(LIFEBENCH_DOCS_INPUT "\"${PROJECT_SOURCE_DIR}/docs/library.md\" \"${LIFEBENCH_DOCS_INPUT}\"")
+if(LIFEBENCH_WERROR)
+  set(LIFEBENCH_DOCS_WARN_AS_ERROR FAIL_ON_WARNINGS)
+else()
+  set(LIFEBENCH_DOCS_WARN_AS_ERROR NO)
+endif()
+
+configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${CMAKE_BINARY_DIR}/Doxyfile @ONLY)
+add_custom_target(docs
+                  COMMAND Doxygen::doxygen ${CMAKE_BINARY_DIR}/Doxyfile
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  COMMENT "Writing the reference to ${CMAKE_BINARY_DIR}/docs/html"
+                  VERBATIM)
