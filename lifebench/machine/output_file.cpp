@@ -13,12 +13,14 @@ namespace {
 
 // The folder part of a path ("." for a bare name) and the name after it.
 void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+  // Built from substrings only: GCC 12 at -O2 under the sanitizers warns
+  // falsely (-Wrestrict) on assigning a literal here.
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) {
-    folder = ".";
+    folder = std::string(1, '.');
     name = path;
   } else {
-    folder = slash == 0 ? "/" : path.substr(0, slash);
+    folder = path.substr(0, slash == 0 ? 1 : slash);
     name = path.substr(slash + 1);
   }
 }
