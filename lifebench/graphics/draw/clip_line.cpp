@@ -66,8 +66,10 @@ bool CutAtBorders(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t max_x,
     cut.Y2 = max_y;
   }
 
-  // Still beside the surface: the line passes a corner.
-  return cut.X1 >= 0 && cut.X1 <= max_x && cut.X2 >= 0 && cut.X2 <= max_x;
+  // Still beside the surface: the line passes a corner. The rows are in
+  // range after the cuts unless the surface has none (max_y below 0).
+  return cut.X1 >= 0 && cut.X1 <= max_x && cut.X2 >= 0 && cut.X2 <= max_x && cut.Y1 >= 0 &&
+         cut.Y1 <= max_y && cut.Y2 >= 0 && cut.Y2 <= max_y;
 }
 
 void Surface::ClipLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {

@@ -54,4 +54,17 @@ TEST(ClipLine, ReversedSegmentGivesTheReversedLine) {
   EXPECT_EQ(s.Take(), std::vector<Call>{Piece(100, 50, 8, 0)});
 }
 
+// A surface without rows or columns (MaxY or MaxX of -1) gets no line at all:
+// the cuts would otherwise leave a row of -1.
+TEST(ClipLine, DrawsNothingOnASurfaceWithoutPixels) {
+  const RecordingSurface::Limits limits[] = {{8, -1}, {-1, 8}, {-1, -1}};
+  for (const auto& l : limits) {
+    RecordingSurface s(l.MaxX, l.MaxY);
+    s.ClipLine(-10, -10, 20, 20, kColour);
+    s.ClipLine(3, -5, 3, 5, kColour);
+    s.ClipLine(-5, 0, 5, 0, kColour);
+    EXPECT_EQ(s.Calls, std::vector<Call>{}) << l.MaxX << " x " << l.MaxY;
+  }
+}
+
 }  // namespace
