@@ -1,7 +1,9 @@
 // The clipping drawing operations with any 16-bit arguments on a fenced
-// board: a run of operations, each of which must draw only on the board
-// (the guard pixels around it and the fence past the segment stay as they
-// were) and never fault. StretchCopy's source rectangle is kept inside its
+// board, of any size down to no pixels at all: a run of operations, each of
+// which must draw only on the board (the guard pixels around it and the
+// fence past the segment stay as they were) and never fault. The spans,
+// rectangles, ClipLine and Polygon must leave every pixel as the plain
+// plotter (plotter.h) draws it. StretchCopy's source rectangle is kept inside its
 // source, as its contract asks, and the source must stay as it was; its
 // destination is anything.
 //
@@ -12,6 +14,7 @@
 
 #include "fuzz/drawing_ops.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/plotter.h"
 #include "lifebench/graphics/draw/edge_table.h"
 
 using fuzzing::Fail;
@@ -23,6 +26,7 @@ constexpr int kMostOperations = 24;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::ChooseGuard(data, size);
   // The polygon fill's table, on the host heap so that a row past its end
   // is a sanitizer report.
   static std::unique_ptr<graphics::EdgeEntry[]> table = [] {
@@ -40,12 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   height &= 0x7FFF;
   fuzzing::FencedBoard::Fit(width, height);
   fuzzing::FencedBoard board(width, height);
+  fuzzing::Plotter plotter(width, height);
   for (int i = 0; i < kMostOperations && !in.Empty(); ++i) {
     fuzzing::Operation op = fuzzing::Operation::Read(in);
     if (fuzzing::Faults([&] { op.Draw(board.Surface()); }))
       Fail("%s faulted on a %u x %u board", op.Name(), width, height);
     board.CheckOutside(op.Name());
     fuzzing::Operation::CheckSourceUnchanged(op.Name());
+    if (op.Plot(plotter)) {
+      plotter.Compare(board, op.Name());
+    } else {
+      plotter.Take(board);
+    }
   }
   return 0;
 }

@@ -14,6 +14,8 @@
 
 namespace fuzzing {
 
+class Plotter;
+
 class Operation {
  public:
   // The clipping operations take any 16-bit arguments: HLine, VLine,
@@ -33,6 +35,9 @@ class Operation {
   // Draws on `s`; GetImage leaves the block it read in Output().
   void Draw(graphics::Surface& s);
   const std::vector<uint8_t>& Output() const { return output_; }
+  // Draws on the plain plotter (plotter.h): the spans, rectangles, ClipLine
+  // and Polygon; false for the operations it does not draw.
+  bool Plot(Plotter& plotter) const;
 
  private:
   enum Kind : uint8_t {

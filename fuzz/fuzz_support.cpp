@@ -16,18 +16,30 @@ namespace fuzzing {
 
 namespace {
 
-// True when all `count` bytes hold kGuard.
-bool AllGuard(const uint8_t* bytes, size_t count) {
-  static const std::vector<uint8_t> guard(4096, kGuard);
+uint8_t g_guard = 0xEE;
+
+// True when all `count` bytes hold `guard`.
+bool AllGuard(const uint8_t* bytes, size_t count, uint8_t guard) {
+  uint8_t run[4096];
+  std::memset(run, guard, sizeof run);
   for (size_t done = 0; done < count;) {
-    size_t now = std::min(count - done, guard.size());
-    if (std::memcmp(bytes + done, guard.data(), now) != 0) return false;
+    size_t now = std::min(count - done, sizeof run);
+    if (std::memcmp(bytes + done, run, now) != 0) return false;
     done += now;
   }
   return true;
 }
 
 }  // namespace
+
+uint8_t Guard() { return g_guard; }
+
+void ChooseGuard(const uint8_t* data, size_t size) {
+  // FNV-1a over the input: any of the 256 values, spread over inputs.
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  g_guard = static_cast<uint8_t>(hash ^ hash >> 8 ^ hash >> 16 ^ hash >> 24);
+}
 
 machine::Machine& Pc(const char* adapter) {
   static machine::Machine* pc = [adapter] {
@@ -54,7 +66,7 @@ void Fail(const char* format, ...) {
   std::abort();
 }
 
-FencedSegment::FencedSegment(uint32_t size) : size_(size == 0 ? 1 : size) {
+FencedSegment::FencedSegment(uint32_t size) : guard_(Guard()), size_(size == 0 ? 1 : size) {
   machine::Machine& pc = Pc();
   if (size_ > kLargestSegment) Fail("segment of %u bytes is too large", size_);
   pmode::AllocFlat(block_, size_ + 2 * kFence);
@@ -66,7 +78,7 @@ FencedSegment::FencedSegment(uint32_t size) : size_(size == 0 ? 1 : size) {
   pc.Descriptors().SetByteLimit(selector_, size_ - 1);
   block_bytes_ = machine::cpu::WriteRange(block_, 0, size_ + 2 * kFence);
   bytes_ = block_bytes_ + kFence;
-  std::memset(block_bytes_, kGuard, size_ + 2 * kFence);
+  std::memset(block_bytes_, guard_, size_ + 2 * kFence);
 }
 
 FencedSegment::~FencedSegment() {
@@ -82,16 +94,14 @@ void FencedSegment::Load(const uint8_t* data, size_t count) {
 }
 
 void FencedSegment::CheckFence(const char* what) const {
-  if (AllGuard(block_bytes_, kFence) && AllGuard(bytes_ + size_, kFence)) return;
+  if (AllGuard(block_bytes_, kFence, guard_) && AllGuard(bytes_ + size_, kFence, guard_)) return;
   for (uint32_t i = 0; i < kFence; ++i) {
-    if (block_bytes_[i] != kGuard) Fail("%s wrote %u bytes before its segment", what, kFence - i);
-    if (bytes_[size_ + i] != kGuard) Fail("%s wrote at offset %u past its limit", what, size_ + i);
+    if (block_bytes_[i] != guard_) Fail("%s wrote %u bytes before its segment", what, kFence - i);
+    if (bytes_[size_ + i] != guard_) Fail("%s wrote at offset %u past its limit", what, size_ + i);
   }
 }
 
 void FencedBoard::Fit(uint16_t& width, uint16_t& height) {
-  if (width == 0) width = 1;
-  if (height == 0) height = 1;
   if (height > graphics::kMaxRows) height = graphics::kMaxRows;
   uint32_t stride = width + 2u * kMargin;
   uint32_t rows = kLargestSegment / stride;
@@ -103,9 +113,9 @@ FencedBoard::FencedBoard(uint16_t width, uint16_t height)
       height_(height),
       stride_(width + 2u * kMargin),
       segment_(stride_ * (height + 2u * kMargin)) {
-  if (width == 0 || height == 0 || height > graphics::kMaxRows || width > 32767)
+  if (height > graphics::kMaxRows || width > 32767)
     Fail("board %u x %u out of range", width, height);
-  segment_.Fill(kGuard);
+  segment_.Fill(segment_.GuardByte());
   graphics::Surface& s = surface_;
   s.MemoryKind = graphics::kBorrowedMemory;
   s.Selector = segment_.Selector();
@@ -128,10 +138,11 @@ bool FencedBoard::InSurface(uint32_t offset) const {
 void FencedBoard::CheckOutside(const char* what) const {
   segment_.CheckFence(what);
   const uint8_t* bytes = segment_.Bytes();
+  const uint8_t guard = segment_.GuardByte();
   auto check = [&](uint32_t from, uint32_t to) {
-    if (AllGuard(bytes + from, to - from)) return;
+    if (AllGuard(bytes + from, to - from, guard)) return;
     for (uint32_t off = from; off < to; ++off) {
-      if (bytes[off] == kGuard) continue;
+      if (bytes[off] == guard) continue;
       long row = static_cast<long>(off / stride_) - kMargin;
       long column = static_cast<long>(off % stride_) - kMargin;
       Fail("%s wrote pixel (%ld, %ld) outside the %u x %u surface", what, column, row, width_,
@@ -273,25 +284,43 @@ bool DrawSprite(const std::vector<uint8_t>& sprite, std::vector<uint8_t>& memory
   return true;
 }
 
+Placement ReadPlacement(Input& in) {
+  Placement where;
+  where.Lead = in.Byte() % 65u;
+  const uint8_t far = in.Byte();
+  const uint32_t above = 0x10000u * ((far >> 4) % 8u);
+  if (far & 1) where.Tail = 0;
+  if (far & 2) where.Lead += 0xFFF0u + above;
+  if (far & 4) where.SourceOffset = 0xFFF8u + above;
+  return where;
+}
+
 void CheckDecoder(const char* name, const std::vector<uint8_t>& stream, uint16_t target_size,
-                  uint32_t lead, const ModelDecoder& model, const Decoder& decode) {
-  FencedSegment source(static_cast<uint32_t>(stream.size()));
-  source.Load(stream.data(), stream.size());
-  FencedSegment target(lead + target_size + 64);
-  target.Fill(kGuard);
+                  const Placement& where, const ModelDecoder& model, const Decoder& decode) {
+  const auto stream_size = static_cast<uint32_t>(stream.size());
+  FencedSegment source(where.SourceOffset + stream_size);
+  source.Fill(source.GuardByte());
+  if (stream_size != 0) std::memcpy(source.Bytes() + where.SourceOffset, stream.data(), stream_size);
+  const uint32_t lead = where.Lead;
+  FencedSegment target(lead + target_size + where.Tail);
+  target.Fill(target.GuardByte());
 
   std::vector<uint8_t> expected(target.Bytes(), target.Bytes() + target.Size());
-  // What the segment holds (an empty stream still has a one-byte segment).
-  const std::vector<uint8_t> model_stream(source.Bytes(), source.Bytes() + source.Size());
+  // What the segment holds from the stream on (an empty stream at offset 0
+  // still has a one-byte segment).
+  const uint32_t from = std::min(where.SourceOffset, source.Size());
+  const std::vector<uint8_t> model_stream(source.Bytes() + from, source.Bytes() + source.Size());
   ModelDecode reference = model(model_stream, expected, lead, lead + target_size);
 
   uint16_t length = 0xFFFF;
-  bool faulted = Faults(
-      [&] { decode(source.Selector(), target.Selector(), lead, lead + target_size, length); });
+  bool faulted = Faults([&] {
+    decode(source.Selector(), where.SourceOffset, target.Selector(), lead, lead + target_size,
+           length);
+  });
   std::string what = std::string(name) + " (source)";
   source.CheckFence(what.c_str());
   target.CheckFence(name);
-  if (FirstDifference(source.Bytes(), stream.data(), stream.size()) >= 0)
+  if (FirstDifference(source.Bytes() + where.SourceOffset, stream.data(), stream_size) >= 0)
     Fail("%s changed its source", name);
   if (faulted != reference.Faulted)
     Fail("%s %s, the reference %s", name, faulted ? "faulted" : "did not fault",
@@ -305,13 +334,13 @@ void CheckDecoder(const char* name, const std::vector<uint8_t>& stream, uint16_t
 }
 
 void CheckRoundTrip(const char* encoder_name, const char* decoder_name,
-                    const std::vector<uint8_t>& data, uint32_t worst_case, const Encoder& encode,
-                    const Decoder& decode) {
+                    const std::vector<uint8_t>& data, uint32_t worst_case,
+                    const ModelEncoder& model, const Encoder& encode, const Decoder& decode) {
   const auto n = static_cast<uint32_t>(data.size());
   FencedSegment source(n);
   source.Load(data.data(), n);
   FencedSegment packed(worst_case * n);
-  packed.Fill(kGuard);
+  packed.Fill(packed.GuardByte());
   uint16_t packed_length = 0;
   if (Faults([&] { encode(source.Selector(), packed.Selector(), n, packed_length); }))
     Fail("%s faulted on %u bytes", encoder_name, n);
@@ -321,19 +350,92 @@ void CheckRoundTrip(const char* encoder_name, const char* decoder_name,
   if (FirstDifference(source.Bytes(), data.data(), n) >= 0)
     Fail("%s changed its source", encoder_name);
 
+  const std::vector<uint8_t> reference = model(data);
+  const auto reference_size = static_cast<uint32_t>(reference.size());
+  if (reference_size > packed.Size())
+    Fail("the reference %s wrote %u bytes for %u, more than %u each", encoder_name,
+         reference_size, n, worst_case);
+  long at = FirstDifference(packed.Bytes(), reference.data(), reference_size);
+  if (at >= 0)
+    Fail("%s wrote %02x at offset %ld, the reference %02x", encoder_name, packed.Bytes()[at], at,
+         reference[at]);
+  const std::vector<uint8_t> untouched(packed.Size() - reference_size, packed.GuardByte());
+  at = FirstDifference(packed.Bytes() + reference_size, untouched.data(), untouched.size());
+  if (at >= 0)
+    Fail("%s wrote offset %ld, past the %u bytes of its encoding", encoder_name,
+         at + static_cast<long>(reference_size), reference_size);
+  if (packed_length != static_cast<uint16_t>(reference_size))
+    Fail("%s reported %u bytes, wrote %u", encoder_name, packed_length, reference_size);
+
   FencedSegment unpacked(n);
-  unpacked.Fill(kGuard);
+  unpacked.Fill(unpacked.GuardByte());
   uint16_t consumed = 0;
-  if (Faults([&] { decode(packed.Selector(), unpacked.Selector(), 0, n, consumed); }))
+  if (Faults([&] { decode(packed.Selector(), 0, unpacked.Selector(), 0, n, consumed); }))
     Fail("%s faulted on what %s wrote", decoder_name, encoder_name);
   unpacked.CheckFence(decoder_name);
-  long at = FirstDifference(unpacked.Bytes(), data.data(), n);
+  at = FirstDifference(unpacked.Bytes(), data.data(), n);
   if (at >= 0)
     Fail("round trip of %u bytes differs at %ld: %02x, was %02x", n, at, unpacked.Bytes()[at],
          data[at]);
   if (consumed != packed_length)
     Fail("%s wrote %u bytes (low 16 bits), %s consumed %u", encoder_name, packed_length,
          decoder_name, consumed);
+}
+
+namespace {
+constexpr uint32_t kLongestCount = 0xFFFF;
+
+void PutCount(std::vector<uint8_t>& out, uint8_t long_code, uint8_t short_code, uint32_t count) {
+  if (count <= 0xFF) {
+    out.insert(out.end(), {short_code, static_cast<uint8_t>(count)});
+  } else {
+    out.insert(out.end(), {long_code, static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8)});
+  }
+}
+}  // namespace
+
+std::vector<uint8_t> EncodeRuns(const std::vector<uint8_t>& data, const uint8_t codes[4]) {
+  std::vector<uint8_t> out;
+  const size_t end = data.size();
+  auto word = [&](size_t at) { return data[at] | data[at + 1] << 8; };
+  for (size_t p = 0; p < end;) {
+    const size_t r = end - p;
+    if (r >= 5 && data[p + 1] == data[p] && data[p + 2] == data[p] && data[p + 3] == data[p]) {
+      size_t n = 4;
+      while (p + n < end && n < kLongestCount && data[p + n] == data[p]) ++n;
+      PutCount(out, codes[0], codes[1], static_cast<uint32_t>(n));
+      out.push_back(data[p]);
+      p += n;
+    } else if (r >= 7 && word(p + 2) == word(p) && word(p + 4) == word(p)) {
+      size_t m = 3;
+      while (p + 2 * m + 2 <= end && m < kLongestCount && word(p + 2 * m) == word(p)) ++m;
+      PutCount(out, codes[2], codes[3], static_cast<uint32_t>(m));
+      out.insert(out.end(), {data[p], data[p + 1]});
+      p += 2 * m;
+    } else {
+      const uint8_t b = data[p++];
+      if (b == codes[0] || b == codes[1] || b == codes[2] || b == codes[3])
+        out.insert(out.end(), {codes[1], 1});
+      out.push_back(b);
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> EncodePcxRuns(const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> out;
+  for (size_t p = 0; p < data.size();) {
+    const uint8_t v = data[p];
+    size_t n = 1;
+    while (n < 63 && p + n < data.size() && data[p + n] == v) ++n;
+    if (n == 1 && v < 0xC0) {
+      out.push_back(v);
+    } else {
+      out.insert(out.end(), {static_cast<uint8_t>(0xC0 + n), v});
+    }
+    p += n;
+  }
+  return out;
 }
 
 std::vector<uint8_t> RoundTripData(uint8_t mode, std::vector<uint8_t> bytes, size_t scale,

@@ -14,7 +14,11 @@
 
 namespace fuzzing {
 
-inline constexpr uint8_t kGuard = 0xEE;
+// The guard byte fenced memory is filled with. Each target chooses it per
+// input from the input's bytes (ChooseGuard), so that a stray write of a
+// value is hidden from few inputs, and a failing input still reproduces.
+uint8_t Guard();
+void ChooseGuard(const uint8_t* data, size_t size);
 // Guard bytes on either side of a fenced segment, outside its limit.
 inline constexpr uint32_t kFence = 256;
 // Guard pixels on each side of a fenced board, inside its segment.
@@ -31,8 +35,8 @@ machine::Machine& Pc(const char* adapter = "vbe2");
 [[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A selector of `size` bytes (at least 1) over the middle of a larger block;
-// the block's bytes before and after the selector's reach hold kGuard, so any
-// write that gets past the limit check shows.
+// the block's bytes before and after the selector's reach hold the guard byte
+// chosen when it was made, so any write that gets past the limit check shows.
 class FencedSegment {
  public:
   explicit FencedSegment(uint32_t size);
@@ -44,15 +48,18 @@ class FencedSegment {
   uint32_t Size() const { return size_; }
   // The segment's bytes as the host holds them.
   uint8_t* Bytes() const { return bytes_; }
+  // Its guard byte: Guard() as it was when the segment was made.
+  uint8_t GuardByte() const { return guard_; }
   void Fill(uint8_t value);
   // Copies `data` to the start of the segment (at most Size bytes).
   void Load(const uint8_t* data, size_t count);
-  // Fails unless every fence byte still holds kGuard; `what` names the call.
+  // Fails unless every fence byte still holds the guard; `what` names the call.
   void CheckFence(const char* what) const;
 
  private:
   uint16_t block_ = 0;
   uint16_t selector_ = 0;
+  uint8_t guard_;
   uint32_t size_;
   uint8_t* block_bytes_ = nullptr;
   uint8_t* bytes_ = nullptr;
@@ -74,10 +81,11 @@ class FencedBoard {
   uint16_t Height() const { return height_; }
   bool InSurface(uint32_t offset) const;
   // Fails unless every byte of the segment outside the surface, and the fence,
-  // still holds kGuard.
+  // still holds the guard.
   void CheckOutside(const char* what) const;
 
-  // Width x height fitted to a segment below kLargestSegment.
+  // Width x height fitted to a segment below kLargestSegment; a size of 0
+  // stays 0 (a board without pixels).
   static void Fit(uint16_t& width, uint16_t& height);
 
  private:
@@ -144,37 +152,61 @@ ModelDecode DecodeRuns(const std::vector<uint8_t>& stream, std::vector<uint8_t>&
 ModelDecode DecodePcxRuns(const std::vector<uint8_t>& stream, std::vector<uint8_t>& memory,
                           uint32_t start, uint32_t end);
 
-// A decoder under test: the stream from offset 0 of `source` into target
-// offsets first..end of `target`, setting `length` to the bytes it consumed.
-using Decoder = std::function<void(uint16_t source, uint16_t target, uint32_t first, uint32_t end,
-                                   uint16_t& length)>;
+// A decoder under test: the stream from `source_offset` of `source` into
+// target offsets first..end of `target`, setting `length` to the bytes it
+// consumed.
+using Decoder = std::function<void(uint16_t source, uint32_t source_offset, uint16_t target,
+                                   uint32_t first, uint32_t end, uint16_t& length)>;
 // Its reference over host bytes, as DecodeRuns and DecodePcxRuns.
 using ModelDecoder =
     std::function<ModelDecode(const std::vector<uint8_t>& stream, std::vector<uint8_t>& memory,
                               uint32_t first, uint32_t end)>;
 
-// Runs `decode` over `stream` into a target of `target_size` bytes that starts
-// `lead` bytes into a fenced segment, 64 guard bytes after it, and fails
-// unless it writes exactly what the model writes and only inside the target,
-// leaves its source alone, faults where the model faults (a stream that ends
-// too early stops with a fault, never a read past its segment) and consumes
-// what the model consumes. `name` names the decoder in the report.
+// Where a decoder's stream and target lie in their segments: the target
+// starts `Lead` bytes in and is followed by `Tail` bytes before the limit (0:
+// it ends at the limit); the stream starts `SourceOffset` bytes into its
+// segment, which ends with the stream.
+struct Placement {
+  uint32_t Lead = 0;
+  uint32_t Tail = 64;
+  uint32_t SourceOffset = 0;
+};
+// Two bytes: the lead below 64 KB, then one that may end the target at the
+// limit, move the target past 64 KB or put the stream there (across a 64 KB
+// boundary, up to 512 KB in).
+Placement ReadPlacement(Input& in);
+
+// Runs `decode` over `stream` into a target of `target_size` bytes placed as
+// `where` says, and fails unless it writes exactly what the model writes and
+// only inside the target, leaves its source alone, faults where the model
+// faults (a stream that ends too early stops with a fault, never a read past
+// its segment) and consumes what the model consumes. `name` names the
+// decoder in the report.
 void CheckDecoder(const char* name, const std::vector<uint8_t>& stream, uint16_t target_size,
-                  uint32_t lead, const ModelDecoder& model, const Decoder& decode);
+                  const Placement& where, const ModelDecoder& model, const Decoder& decode);
 
 // An encoder under test: `count` bytes from offset 0 of `source` to offset 0
 // of `target`, setting `length` to the bytes it wrote (low 16 bits).
 using Encoder =
     std::function<void(uint16_t source, uint16_t target, uint32_t count, uint16_t& length)>;
+// Its reference: the whole encoding of the bytes.
+using ModelEncoder = std::function<std::vector<uint8_t>(const std::vector<uint8_t>& data)>;
 
 // Encodes `data` into a fenced segment of `worst_case` bytes per input byte
-// and decodes that back, and fails unless neither faults or writes outside
-// its target, the encoder leaves its source alone, the round trip gives back
-// `data` byte for byte and the decoder consumes exactly what the encoder
-// wrote. The names name the two in the report.
+// and decodes that back, and fails unless the encoder writes exactly the
+// reference's bytes, nothing after them, and reports their count (low 16
+// bits); neither faults or writes outside its target; the encoder leaves its
+// source alone; the round trip gives back `data` byte for byte and the
+// decoder consumes exactly what the encoder wrote. The names name the two in
+// the report.
 void CheckRoundTrip(const char* encoder_name, const char* decoder_name,
-                    const std::vector<uint8_t>& data, uint32_t worst_case, const Encoder& encode,
-                    const Decoder& decode);
+                    const std::vector<uint8_t>& data, uint32_t worst_case,
+                    const ModelEncoder& model, const Encoder& encode, const Decoder& decode);
+
+// Reference encoders of the two formats (runs capped at 65,535 units and the
+// rest taken afresh).
+std::vector<uint8_t> EncodeRuns(const std::vector<uint8_t>& data, const uint8_t codes[4]);
+std::vector<uint8_t> EncodePcxRuns(const std::vector<uint8_t>& data);
 
 // A round-trip input's data: mode 0 takes `bytes` as they stand; mode 1 reads
 // them as (value, count) pairs and repeats each value count x `scale` + 1

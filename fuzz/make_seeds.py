@@ -27,22 +27,34 @@ def d(v):
 CODES = bytes([0xA0, 0xA1, 0xA2, 0xA3])  # long byte, short byte, long word, short word
 
 
+# The placement of a decoder's target and stream (ReadPlacement): the lead,
+# then bit 0 ends the target at the segment's limit, bit 1 moves it past
+# 64 KB, bit 2 puts the stream there; bits 4-6 add 64 KB steps.
+NEAR = b"\x00"
+AT_THE_LIMIT = b"\x01"
+FAR = b"\x27"
+
+
 def unpack_runs():
-    yield "byte_and_word_runs", CODES + w(40) + b"\x00" + (
+    yield "byte_and_word_runs", CODES + w(40) + b"\x00" + NEAR + (
         b"\xA1\x04\x41" + b"\xA0\x08\x00\x42" + b"\x43\x44" + b"\xA3\x03\x45\x46" +
         b"\xA2\x05\x00\x47\x48" + b"\xA1\x01\xA0" + b"\x49" * 8)
-    yield "run_past_the_end", CODES + w(10) + b"\x05" + b"\xA0\x00\x01\x55"
-    yield "word_run_cut_after_a_byte", CODES + w(5) + b"\x03" + b"\xA3\x09\x12\x34"
-    yield "stream_ends_early", CODES + w(100) + b"\x00" + b"\xA1\x10\x01\x02"
-    yield "codes_equal", bytes([0xB0] * 4) + w(12) + b"\x01" + b"\xB0\x06\x77" * 3
-    yield "zero_counts", CODES + w(4) + b"\x00" + b"\xA1\x00\x11\xA0\x00\x00\x22" + b"abcd"
+    yield "run_past_the_end", CODES + w(10) + b"\x05" + NEAR + b"\xA0\x00\x01\x55"
+    yield "run_past_the_limit", CODES + w(10) + b"\x05" + AT_THE_LIMIT + b"\xA0\x00\x01\x55"
+    yield "far_offsets", CODES + w(300) + b"\x07" + FAR + b"\xA2\x20\x00\x12\x34" + b"\xA0\x00\x01\x56"
+    yield "word_run_cut_after_a_byte", CODES + w(5) + b"\x03" + AT_THE_LIMIT + b"\xA3\x09\x12\x34"
+    yield "stream_ends_early", CODES + w(100) + b"\x00" + NEAR + b"\xA1\x10\x01\x02"
+    yield "codes_equal", bytes([0xB0] * 4) + w(12) + b"\x01" + NEAR + b"\xB0\x06\x77" * 3
+    yield "zero_counts", CODES + w(4) + b"\x00" + NEAR + b"\xA1\x00\x11\xA0\x00\x00\x22" + b"abcd"
 
 
 def unpack_pcx_runs():
-    yield "runs_and_literals", w(80) + b"\x00" + b"\xFF\x07\xC7\x07\xC1\xC5\x3F\x40\x41"
-    yield "empty_run", w(3) + b"\x02" + b"\xC0\x55\x01\x02\x03"
-    yield "run_past_the_end", w(10) + b"\x07" + b"\xC9\x01\xFF\x02"
-    yield "stream_ends_early", w(64) + b"\x00" + b"\xC5"
+    yield "runs_and_literals", w(80) + b"\x00" + NEAR + b"\xFF\x07\xC7\x07\xC1\xC5\x3F\x40\x41"
+    yield "empty_run", w(3) + b"\x02" + NEAR + b"\xC0\x55\x01\x02\x03"
+    yield "run_past_the_end", w(10) + b"\x07" + NEAR + b"\xC9\x01\xFF\x02"
+    yield "run_past_the_limit", w(10) + b"\x07" + AT_THE_LIMIT + b"\xC9\x01\xFF\x02"
+    yield "far_offsets", w(200) + b"\x03" + FAR + b"\xFF\x07" * 4
+    yield "stream_ends_early", w(64) + b"\x00" + NEAR + b"\xC5"
 
 
 def unpack_image():
@@ -110,6 +122,9 @@ def clipped_drawing():
     yield "stretch", board + bytes([12, 0, 8, 8, 0, 7, 0, 7]) + s(30) + s(-4) + s(60) + s(40)
     yield "extremes", w(0x8000 | 32767) + w(3) + op(0, 1, -32768, 32767, 1) + op(
         2, 2, -32768, -32768, 32767, 32767) + op(3, 3, -32768, -32768, 32767, 32767)
+    yield "no_pixels", w(0) + w(0) + op(0, 1, -5, 50, 0) + op(1, 2, 0, -1, 1) + op(
+        2, 3, -1, -1, 1, 1) + op(3, 4, 0, 0, 0, 0) + op(4, 5, -1, 0, 0, -1)
+    yield "no_columns", w(0) + w(9) + op(0, 1, -1, 1, 4) + op(2, 3, -10, 4, 10, 5) + op(3, 4, 0, 0, 5, 5)
     yield "tall", w(2) + w(0x8000 | 1200) + op(1, 1, 1, -32768, 32767) + bytes([6, 2]) + points(
         [(0, -500), (3, 2000), (-4, 1199)])
 

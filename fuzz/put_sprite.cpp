@@ -13,11 +13,15 @@
 using fuzzing::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::ChooseGuard(data, size);
   fuzzing::Input in(data, size);
   uint16_t width = in.Word() % 512, height = in.Word() % 300;
   const int16_t x = in.Short(), y = in.Short();
   const std::vector<uint8_t> sprite = in.Rest();
   fuzzing::FencedBoard::Fit(width, height);
+  // A sprite needs a row and a column to be drawn at all.
+  if (width == 0) width = 1;
+  if (height == 0) height = 1;
 
   fuzzing::FencedSegment block(static_cast<uint32_t>(sprite.size()));
   block.Load(sprite.data(), sprite.size());

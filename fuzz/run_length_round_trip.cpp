@@ -1,6 +1,7 @@
-// PackRuns then UnpackRuns with four different codes gives back the input
-// byte for byte, the decoder consumes exactly the bytes the encoder wrote
-// (the two Lengths agree), and neither writes outside its target.
+// PackRuns with four different codes writes exactly the reference encoding
+// and nothing after it, UnpackRuns gives back the input byte for byte from
+// it, the decoder consumes exactly the bytes the encoder wrote (the two
+// Lengths agree), and neither writes outside its target.
 //
 // Input: mode byte, four codes, then the data. Mode 0 takes the data as it
 // stands; mode 1 reads it as (value, count) pairs and repeats each value
@@ -12,6 +13,7 @@
 #include "lifebench/graphics/surface/run_length.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+  fuzzing::ChooseGuard(input, size);
   fuzzing::Input in(input, size);
   const uint8_t mode = in.Byte();
   uint8_t codes[4];
@@ -29,12 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   // A literal equal to a code takes three bytes: the most any input needs.
   fuzzing::CheckRoundTrip(
       "PackRuns", "UnpackRuns", data, 3,
+      [&](const std::vector<uint8_t>& bytes) { return fuzzing::EncodeRuns(bytes, codes); },
       [&](uint16_t source, uint16_t target, uint32_t count, uint16_t& length) {
         graphics::PackRuns(source, 0, target, 0, count, codes[0], codes[1], codes[2], codes[3],
                            length);
       },
-      [&](uint16_t source, uint16_t target, uint32_t first, uint32_t end, uint16_t& length) {
-        graphics::UnpackRuns(source, 0, target, first, end, codes[0], codes[1], codes[2], codes[3],
+      [&](uint16_t source, uint32_t source_offset, uint16_t target, uint32_t first, uint32_t end,
+          uint16_t& length) {
+        graphics::UnpackRuns(source, source_offset, target, first, end, codes[0], codes[1], codes[2], codes[3],
                              length);
       });
   return 0;

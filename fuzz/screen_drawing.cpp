@@ -66,6 +66,7 @@ Display& Shown() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::ChooseGuard(data, size);
   Display& d = Shown();
   fuzzing::Input in(data, size);
   d.Show(kModes[in.Byte() % (sizeof kModes / sizeof kModes[0])]);

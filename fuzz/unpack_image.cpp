@@ -18,6 +18,7 @@ constexpr uint32_t kTokensAt = 598;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::ChooseGuard(data, size);
   fuzzing::Input in(data, size);
   const uint16_t a = in.Word();
   const uint16_t b = in.Word();
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   source.Load(block.data(), block.size());
 
   fuzzing::FencedSegment pixels(segment_size);
-  pixels.Fill(fuzzing::kGuard);
+  pixels.Fill(pixels.GuardByte());
   graphics::Surface surface;
   surface.MemoryKind = graphics::kBorrowedMemory;
   surface.Selector = pixels.Selector();

@@ -1,5 +1,9 @@
-// UnpackRuns over any token stream and codes, into a target range inside a
-// fenced segment, against the reference decoder.
+// UnpackRuns over any token stream and codes, from anywhere in its segment
+// into a target range anywhere inside a fenced segment (up to its limit),
+// against the reference decoder.
+//
+// Input: four codes, the target size (16-bit), the placement (two bytes, see
+// ReadPlacement), then the stream.
 #include <cstdint>
 #include <vector>
 
@@ -7,17 +11,19 @@
 #include "lifebench/graphics/surface/run_length.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::ChooseGuard(data, size);
   fuzzing::Input in(data, size);
   uint8_t codes[4];
   for (uint8_t& c : codes) c = in.Byte();
   const uint16_t target_size = in.Word();
-  const uint32_t lead = in.Byte() % 65u;
+  const fuzzing::Placement where = fuzzing::ReadPlacement(in);
   fuzzing::CheckDecoder(
-      "UnpackRuns", in.Rest(), target_size, lead,
+      "UnpackRuns", in.Rest(), target_size, where,
       [&](const std::vector<uint8_t>& stream, std::vector<uint8_t>& memory, uint32_t first,
           uint32_t end) { return fuzzing::DecodeRuns(stream, memory, first, end, codes); },
-      [&](uint16_t source, uint16_t target, uint32_t first, uint32_t end, uint16_t& length) {
-        graphics::UnpackRuns(source, 0, target, first, end, codes[0], codes[1], codes[2], codes[3],
+      [&](uint16_t source, uint32_t source_offset, uint16_t target, uint32_t first, uint32_t end,
+          uint16_t& length) {
+        graphics::UnpackRuns(source, source_offset, target, first, end, codes[0], codes[1], codes[2], codes[3],
                              length);
       });
   return 0;
