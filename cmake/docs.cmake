@@ -18,12 +18,8 @@ endforeach()
 # Installed machine headers not yet documented in full: they stay out of the
 # reference, and out of its warning check, until they are.
 set(pending
-    address_space.h code_map.h cpu.h descriptor_table.h devices/bios_keyboard.h
-    devices/interrupts.h devices/keyboard_controller.h devices/pic.h devices/pit.h
-    devices/tick_schedule.h far_pointer.h fault_switch.h host_clock.h kernel.h linear_memory.h
-    machine.h monitor/monitor.h monitor/monitors.h port_bus.h real_mode.h registers.h
-    runtime.h runtime_inl.h video/adapter_profile.h video/screenshot.h video/vga_ports.h
-    video/video_adapter.h video/video_config.h video/video_memory.h)
+    code_map.h cpu.h descriptor_table.h devices/interrupts.h machine.h monitor/monitor.h
+    monitor/monitors.h port_bus.h runtime.h runtime_inl.h video/vga_ports.h video/video_config.h)
 foreach(header IN LISTS pending)
   list(REMOVE_ITEM headers ${PROJECT_SOURCE_DIR}/lifebench/machine/${header})
 endforeach()

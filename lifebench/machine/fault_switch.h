@@ -1,20 +1,23 @@
-// Faults a test can inject into the machine: each switch lets a number of
-// calls succeed, then fails a number of calls.
+/// @file
+/// Faults a test can inject into the machine: each switch lets a number of
+/// calls succeed, then fails a number of calls.
 #pragma once
 
 #include <climits>
 
 namespace machine {
 
+/// One fault: lets a number of calls succeed, then fails a number of calls.
+/// Off by default.
 class FaultSwitch {
  public:
   constexpr FaultSwitch() = default;
-  // Fails every call after the first `skip` ones.
+  /// Fails every call after the first `skip` ones.
   static constexpr FaultSwitch Always(int skip = 0) { return FaultSwitch(skip, INT_MAX); }
-  // Fails exactly one call, the one after the first `skip` ones.
+  /// Fails exactly one call, the one after the first `skip` ones.
   static constexpr FaultSwitch Once(int skip = 0) { return FaultSwitch(skip, 1); }
 
-  // True when this call is to fail.
+  /// True when this call is to fail.
   bool Trip() {
     if (skip_ > 0) {
       --skip_;
@@ -33,20 +36,20 @@ class FaultSwitch {
   int fail_ = 0;
 };
 
-// Every fault the machine can be told to produce.
+/// Every fault the machine can be told to produce.
 struct Faults {
-  FaultSwitch DescriptorAlloc;      // DPMI 0000h refuses descriptors
-  FaultSwitch DescriptorRead;       // DPMI 000Bh fails
-  FaultSwitch DescriptorWrite;      // DPMI 000Ch fails
-  FaultSwitch GlobalAlloc;          // the host has no memory for a block
-  FaultSwitch ScatteredTiles;       // a large block's 64 KB tiles are not back to back
-  FaultSwitch BlockOffset;          // GlobalLock hands out a pointer with a nonzero offset
-  FaultSwitch MapPhysical;          // DPMI 0800h fails
-  FaultSwitch Heap;                 // the run-time heap refuses an object
-  FaultSwitch SegmentToDescriptor;  // DPMI 0002h has no descriptor for a segment
-  FaultSwitch GlobalDOSAlloc;       // no conventional memory for a block
-  FaultSwitch AllocSelector;        // KERNEL AllocSelector has no selector
-  FaultSwitch CodeAlias;            // KERNEL AllocDStoCSAlias has no selector
+  FaultSwitch DescriptorAlloc;      ///< DPMI 0000h refuses descriptors
+  FaultSwitch DescriptorRead;       ///< DPMI 000Bh fails
+  FaultSwitch DescriptorWrite;      ///< DPMI 000Ch fails
+  FaultSwitch GlobalAlloc;          ///< the host has no memory for a block
+  FaultSwitch ScatteredTiles;       ///< a large block's 64 KB tiles are not back to back
+  FaultSwitch BlockOffset;          ///< GlobalLock hands out a pointer with a nonzero offset
+  FaultSwitch MapPhysical;          ///< DPMI 0800h fails
+  FaultSwitch Heap;                 ///< the run-time heap refuses an object
+  FaultSwitch SegmentToDescriptor;  ///< DPMI 0002h has no descriptor for a segment
+  FaultSwitch GlobalDOSAlloc;       ///< no conventional memory for a block
+  FaultSwitch AllocSelector;        ///< KERNEL AllocSelector has no selector
+  FaultSwitch CodeAlias;            ///< KERNEL AllocDStoCSAlias has no selector
 };
 
 }  // namespace machine

@@ -1,4 +1,5 @@
-// Template parts of the run-time system's program interface.
+/// @file
+/// Template parts of the run-time system's program interface.
 #pragma once
 
 #include <utility>

@@ -1,7 +1,8 @@
-// When counter 0's ticks fall due. Deadlines are absolute, counted from the
-// moment the current rate took effect (tick k at epoch + k x divisor /
-// 1,193,180 s), so a late wake-up neither drifts nor loses a tick: every
-// deadline that has passed is collected and owed.
+/// @file
+/// When counter 0's ticks fall due. Deadlines are absolute, counted from the
+/// moment the current rate took effect (tick k at epoch + k x divisor /
+/// 1,193,180 s), so a late wake-up neither drifts nor loses a tick: every
+/// deadline that has passed is collected and owed.
 #pragma once
 
 #include <chrono>
@@ -9,15 +10,19 @@
 
 namespace machine {
 
+/// Counter 0's deadlines from the moment its rate took effect.
 class TickSchedule {
  public:
+  /// The wall clock the deadlines are on.
   using Clock = std::chrono::steady_clock;
 
-  // Starts counting ticks of `divisor` input cycles from `now`.
+  /// Starts counting ticks of `divisor` input cycles from `now`.
   void Restart(uint32_t divisor, Clock::time_point now);
-  // The number of deadlines at or before `now` not collected before.
+  /// The number of deadlines at or before `now` not collected before.
   uint64_t Collect(Clock::time_point now);
+  /// When the next tick falls due.
   Clock::time_point NextDeadline() const { return Deadline(index_ + 1); }
+  /// Input cycles per tick.
   uint32_t Divisor() const { return divisor_; }
 
  private:
@@ -25,7 +30,7 @@ class TickSchedule {
 
   Clock::time_point epoch_{};
   uint32_t divisor_ = 65536;
-  uint64_t index_ = 0;  // ticks collected since the epoch
+  uint64_t index_ = 0;  ///< ticks collected since the epoch
 };
 
 }  // namespace machine
