@@ -2,7 +2,6 @@
 // it writes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/png_rgb.h"
 
 namespace {
 
@@ -56,17 +57,13 @@ TEST(Hello, WritesTheScreensPictureWithTheFiguresWhereTheyWereDrawn) {
   EXPECT_EQ(r.Stdout, path + "\n");
   EXPECT_EQ(r.Stderr, "");
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  testing_support::RgbImage image;
+  ASSERT_TRUE(testing_support::ReadPngRgb(path, image));
   unlink(path.c_str());
-  ASSERT_EQ(image.width, 320u);
-  ASSERT_EQ(image.height, 200u);
+  ASSERT_EQ(image.Width, 320u);
+  ASSERT_EQ(image.Height, 200u);
   auto at = [&](int x, int y) {
-    const uint8_t* p = &rgb[(y * 320 + x) * 3];
+    const uint8_t* p = &image.Rgb[(y * 320 + x) * 3];
     return std::vector<int>{p[0], p[1], p[2]};
   };
   // Colours 1 to 3 from their 6-bit DAC values, scaled to 8 bits.

@@ -13,6 +13,7 @@
 #include "lifebench/machine/runtime.h"
 #include "lifebench/machine/video/screenshot.h"
 #include "support/display_fixture.h"
+#include "support/png_rgb.h"
 
 namespace {
 
@@ -59,14 +60,11 @@ TEST_F(Screenshot, PngHoldsTheLastFrameBeforeTextModeWithItsAspect) {
   std::string path = Path(".png"), error;
   ASSERT_TRUE(Pc().Video().WriteScreenshot(path, error)) << error;
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  ASSERT_EQ(image.width, 320u);
-  ASSERT_EQ(image.height, 200u);
+  testing_support::RgbImage image;
+  ASSERT_TRUE(testing_support::ReadPngRgb(path, image));
+  ASSERT_EQ(image.Width, 320u);
+  ASSERT_EQ(image.Height, 200u);
+  const std::vector<uint8_t>& rgb = image.Rgb;
   for (size_t i = 0; i < frame.Pixels.size(); ++i)
     for (int c = 0; c < 3; ++c)
       ASSERT_EQ(rgb[i * 3 + c], machine::video::Scale6To8(frame.Dac[frame.Pixels[i] * 3u + c]))
