@@ -1,6 +1,8 @@
 // NextGeneration on a 320 x 200 board on the machine, beside the same loop on
 // the two no-machine boards: the plain array and the board laid out as
-// Surface is. vs_reference is the faster reference's time over ours.
+// Surface is. vs_reference is the faster reference's time over ours. Also,
+// unlabelled (not in the comparison table), the loop over a copy of Surface's
+// pixel access compiled into this binary.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +12,7 @@
 #include "lifebench/benchmark/life.h"
 #include "lifebench/machine/machine.h"
 #include "reference_boards.h"
+#include "surface_copy_board.h"
 
 namespace {
 
@@ -45,6 +48,22 @@ struct OurGenerations {
           ours->Current = 1 - ours->Current;
         };
       });
+  benchmark::RegisterBenchmark("BM_NextGeneration/320x200/surface_copy",
+                               [](benchmark::State& state) {
+                                 machine::Machine pc;
+                                 SurfaceCopyBoard board[2];
+                                 if (!board[0].Allocated() || !board[1].Allocated()) {
+                                   state.SkipWithError("no memory for a board");
+                                   return;
+                                 }
+                                 FillFromSeed(board[0]);
+                                 int current = 0;
+                                 for (auto _ : state) {
+                                   CopyBoardNextGeneration(board[current], board[1 - current]);
+                                   current = 1 - current;
+                                 }
+                               })
+      ->Unit(benchmark::kMicrosecond);
   return true;
 }();
 

@@ -1,11 +1,16 @@
 // Kept apart from the boards' operations so the loop calls them virtually.
 #include "lifebench/benchmark/life.h"
 #include "reference_boards.h"
+#include "surface_copy_board.h"
 
 void ReferenceNextGeneration(PlainBoard& source, PlainBoard& dest) {
   life::NextGenerationOf(source, dest);
 }
 
 void ReferenceNextGeneration(LayoutBoard& source, LayoutBoard& dest) {
+  life::NextGenerationOf(source, dest);
+}
+
+void CopyBoardNextGeneration(SurfaceCopyBoard& source, SurfaceCopyBoard& dest) {
   life::NextGenerationOf(source, dest);
 }
