@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "lifebench/graphics/surface/flat_access.h"
+#include "lifebench/graphics/surface/row_moves.h"
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/graphics/surface/wide_units.h"
 
@@ -18,6 +19,20 @@ namespace {
 // as HLine's do.
 LIFEBENCH_WIDE_UNITS void FillRows(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
                                    uint8_t colour) {
+  // Whole rows back to back are one block: one fill, taken only when all of
+  // it can be written, so a block reaching past its segment still faults at
+  // the same row as the row-by-row fill.
+  auto rows = static_cast<uint32_t>(bottom - top + 1);
+  if (rows > 1 && count == s.BytesPerRow &&
+      flat::BackToBack(s, static_cast<uint32_t>(top), rows, count)) {
+    uint32_t start = flat::RowStart(s, static_cast<uint32_t>(top)) + x;
+    uint64_t total = uint64_t{rows} * count;
+    if (flat::CanWrite(s.Selector, start, total)) {
+      std::memset(machine::cpu::WriteRange(s.Selector, start, static_cast<uint32_t>(total)), colour,
+                  static_cast<std::size_t>(total));
+      return;
+    }
+  }
   if (count < 64 || count > 512) {
     for (int y = top; y <= bottom; ++y)
       flat::FillSpan(s.Selector, flat::RowStart(s, static_cast<uint32_t>(y)) + x, count, colour);

@@ -113,9 +113,10 @@ class PixelWriter {
 };
 
 // FillFlat and CopyFlat for one span: the same checks before anything is
-// stored, and the same bytes. Short spans, which small figures are made of,
-// are stored inline with overlapping 8-byte units instead of a call of
-// memset or memmove; a long span is handed to FillFlat's memset.
+// stored, and the same bytes. Spans of up to 64 bytes, which small figures
+// are made of, are stored inline with overlapping 8- and 16-byte units
+// instead of a call of memset or memmove; a longer span is handed to
+// FillFlat's memset.
 namespace detail {
 inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 inline uint64_t Load8(const uint8_t* p) {
@@ -123,21 +124,33 @@ inline uint64_t Load8(const uint8_t* p) {
   std::memcpy(&v, p, 8);
   return v;
 }
+// 16 bytes, one unaligned SSE load or store.
+typedef uint8_t Unit16 __attribute__((vector_size(16)));
+inline void Store16(uint8_t* p, Unit16 v) { std::memcpy(p, &v, 16); }
+inline Unit16 Load16(const uint8_t* p) {
+  Unit16 v;
+  std::memcpy(&v, p, 16);
+  return v;
+}
 }  // namespace detail
 
 inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
   if (count == 0) return;
   uint8_t* p = machine::cpu::WriteRange(selector, offset, count);
-  if (count > 32) {
+  if (count > 64) {
     std::memset(p, value, count);
     return;
   }
   uint64_t v = value * 0x0101010101010101ull;
   if (count >= 16) {
-    detail::Store8(p, v);
-    detail::Store8(p + 8, v);
-    detail::Store8(p + count - 16, v);
-    detail::Store8(p + count - 8, v);
+    detail::Unit16 unit = detail::Unit16{} + value;
+    // Units from each end inward; a span of 33 to 64 bytes takes two more.
+    detail::Store16(p, unit);
+    detail::Store16(p + count - 16, unit);
+    if (count > 32) {
+      detail::Store16(p + 16, unit);
+      detail::Store16(p + count - 32, unit);
+    }
   } else if (count >= 8) {
     detail::Store8(p, v);
     detail::Store8(p + count - 8, v);
@@ -152,19 +165,21 @@ inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t
   }
 }
 
-// A short copy loads every byte before it stores one, which gives memmove's
-// bytes; a long one, and a target that starts inside its source, move in
-// CopyFlat's double words, whose units repeat the pattern.
-inline void CopySpan(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
-                     uint32_t target_offset, uint32_t count) {
-  if (count == 0) return;
-  const uint8_t* from = machine::cpu::ReadRange(source_selector, source_offset, count);
-  uint8_t* to = machine::cpu::WriteRange(target_selector, target_offset, count);
-  if (count > 16 || (to > from && to < from + count)) {
-    MoveUpward<4>(to, from, count);
-    return;
-  }
-  if (count >= 8) {
+// Copies 1 to 64 bytes inline, every byte loaded before one is stored: the
+// bytes memmove gives, with overlapping 4-, 8- and 16-byte units.
+inline void CopyShort(uint8_t* to, const uint8_t* from, uint32_t count) {
+  if (count > 32) {
+    detail::Unit16 a = detail::Load16(from), b = detail::Load16(from + 16),
+                   c = detail::Load16(from + count - 32), d = detail::Load16(from + count - 16);
+    detail::Store16(to, a);
+    detail::Store16(to + 16, b);
+    detail::Store16(to + count - 32, c);
+    detail::Store16(to + count - 16, d);
+  } else if (count >= 16) {
+    detail::Unit16 head = detail::Load16(from), tail = detail::Load16(from + count - 16);
+    detail::Store16(to, head);
+    detail::Store16(to + count - 16, tail);
+  } else if (count >= 8) {
     uint64_t head = detail::Load8(from), tail = detail::Load8(from + count - 8);
     detail::Store8(to, head);
     detail::Store8(to + count - 8, tail);
@@ -180,6 +195,25 @@ inline void CopySpan(uint16_t source_selector, uint32_t source_offset, uint16_t 
     to[count / 2] = b;
     to[count - 1] = c;
   }
+}
+
+// CopyFlat's bytes for one span already checked: a short copy gives memmove's
+// bytes; a long one, and a target that starts inside its source, move in
+// CopyFlat's double words, whose units repeat the pattern.
+inline void CopyChecked(uint8_t* to, const uint8_t* from, uint32_t count) {
+  if (count > 64 || (to > from && to < from + count)) {
+    MoveUpward<4>(to, from, count);
+    return;
+  }
+  CopyShort(to, from, count);
+}
+
+inline void CopySpan(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
+                     uint32_t target_offset, uint32_t count) {
+  if (count == 0) return;
+  const uint8_t* from = machine::cpu::ReadRange(source_selector, source_offset, count);
+  uint8_t* to = machine::cpu::WriteRange(target_selector, target_offset, count);
+  CopyChecked(to, from, count);
 }
 
 // Moves `count` bytes between two selectors in 16-bit units; both ranges are

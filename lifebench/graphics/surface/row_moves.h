@@ -1,10 +1,22 @@
-// Row copies between two segments whose limits are read once for a whole
-// run of rows, for the copies of whole surfaces and rectangles.
+// Runs of rows: whether a surface's rows lie back to back, and row copies
+// between two segments whose limits are read once for a whole run of rows,
+// for the copies and fills of whole surfaces and rectangles.
 #pragma once
 
 #include <cstdint>
 
+#include "lifebench/graphics/surface/surface.h"
+
 namespace graphics::flat {
+
+// True when `count` rows from `first` follow one another with no gap, each
+// `width` bytes long. (No early exit: the loop compiles to vector compares.)
+inline bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_t width) {
+  if (first + count > kMaxRows) return false;
+  uint32_t start = s.RowOffset[first], gaps = 0;
+  for (uint32_t i = 1; i < count; ++i) gaps |= s.RowOffset[first + i] - (start + i * width);
+  return gaps == 0;
+}
 
 // One side of a run of rows: row i lies at offset Rows[i] + Add (modulo
 // 2^32) of a segment whose bytes start at Host and end before End.

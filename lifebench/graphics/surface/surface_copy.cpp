@@ -22,15 +22,6 @@ ScreenSurface* BehindWindow(Surface& source) {
   return dynamic_cast<ScreenSurface*>(&source);
 }
 
-// True when `count` rows from `first` follow one another with no gap, each
-// `width` bytes long. (No early exit: the loop compiles to vector compares.)
-bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_t width) {
-  if (first + count > kMaxRows) return false;
-  uint32_t start = s.RowOffset[first], gaps = 0;
-  for (uint32_t i = 1; i < count; ++i) gaps |= s.RowOffset[first + i] - (start + i * width);
-  return gaps == 0;
-}
-
 // Rows of 64 bytes or more. Runs of rows that lie inside both segments and
 // do not overlap move in wide units with the limits read once; a row outside
 // them, or overlapping, takes CopyFlat's own checks and moves.
@@ -56,6 +47,37 @@ void CopyWideRows(Surface& source, uint16_t source_x, uint32_t first, Surface& t
   }
 }
 
+// The highest offset of the `count` rows from `first` at column x.
+uint32_t HighestRowStart(const Surface& s, uint32_t first, uint32_t count, uint16_t x) {
+  uint32_t highest = 0;
+  for (uint32_t i = 0; i < count; ++i)
+    highest = std::max(highest, s.BaseOffset + s.RowOffset[first + i] + x);
+  return highest;
+}
+
+// Rows under 64 bytes that all lie inside both segments, checked once for the
+// whole rectangle and then copied inline, each as CopyFlat copies it. False,
+// with nothing copied, when a row would leave a segment or the row table:
+// the row-by-row path then faults at that row.
+bool CopyNarrowRowsInside(Surface& source, uint16_t source_x, uint32_t first, Surface& target,
+                          uint16_t target_x, uint16_t target_first, uint32_t count,
+                          uint16_t width) {
+  if (first + count > kMaxRows || uint32_t{target_first} + count > kMaxRows) return false;
+  uint64_t source_end = uint64_t{HighestRowStart(source, first, count, source_x)} + width;
+  uint64_t target_end = uint64_t{HighestRowStart(target, target_first, count, target_x)} + width;
+  uint32_t readable = flat::ReadableBytes(source.Selector, 0);
+  uint32_t writable = flat::WritableBytes(target.Selector, 0);
+  if (source_end > readable || target_end > writable) return false;
+  const uint8_t* from = machine::cpu::ReadRange(source.Selector, 0, readable);
+  uint8_t* to = machine::cpu::WriteRange(target.Selector, 0, writable);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t source_at = source.BaseOffset + source.RowOffset[first + i] + source_x;
+    uint32_t target_at = target.BaseOffset + target.RowOffset[target_first + i] + target_x;
+    flat::CopyChecked(to + target_at, from + source_at, width);
+  }
+  return true;
+}
+
 // Copies `count` rows of `width` bytes, source row `first` + i at column
 // `source_x` to destination row `target_first` + i (16-bit) at `target_x`.
 // Rows that lie back to back on both sides, in memory that does not overlap,
@@ -66,7 +88,8 @@ void CopyRows(Surface& source, uint16_t source_x, uint32_t first, Surface& targe
   // The pitches tell at once when either side has gaps; only then are the
   // row tables scanned.
   if (source.BytesPerRow == width && target.BytesPerRow == width &&
-      BackToBack(source, first, count, width) && BackToBack(target, target_first, count, width)) {
+      flat::BackToBack(source, first, count, width) &&
+      flat::BackToBack(target, target_first, count, width)) {
     uint32_t from = flat::RowStart(source, first) + source_x;
     uint32_t to = flat::RowStart(target, target_first) + target_x;
     uint64_t total = uint64_t{count} * width;
@@ -84,6 +107,10 @@ void CopyRows(Surface& source, uint16_t source_x, uint32_t first, Surface& targe
     CopyWideRows(source, source_x, first, target, target_x, target_first, count, width);
     return;
   }
+  // A few rows cost less to check one by one than to scan for the highest.
+  if (count >= 4 &&
+      CopyNarrowRowsInside(source, source_x, first, target, target_x, target_first, count, width))
+    return;
   // One CopyFlat per row, its checks and its double-word moves inlined.
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t from = flat::RowStart(source, first + i) + source_x;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lifebench/graphics/draw/point.h"
+#include "lifebench/graphics/surface/flat_access.h"
 #include "lifebench/machine/cpu.h"
 #include "recording_surface.h"
 #include "support/machine_fixture.h"
@@ -94,6 +95,23 @@ TEST_F(FillRectOnABoard, StoresWhatHLineStores) {
   }
   filled.Done();
   spanned.Done();
+}
+
+// Whole rows back to back that run on past the block (MaxY raised by hand):
+// the fill faults at the first row outside, every row before it filled and
+// nothing of that row stored.
+TEST_F(FillRectOnABoard, FullRowsPastTheSegmentFaultAtTheFirstRowOutside) {
+  graphics::Surface s;
+  ASSERT_TRUE(s.Allocate(100, 10));
+  uint32_t end = graphics::flat::WritableBytes(s.Selector, 0);
+  uint32_t rows_inside = end / 100;
+  s.MaxY = 299;
+  ASSERT_LT(rows_inside, 300u);
+  EXPECT_THROW(s.FillRect(0, 0, 99, 299, 5), machine::ProtectionFault);
+  const uint8_t* bytes = machine::cpu::ReadRange(s.Selector, 0, end);
+  for (uint32_t a = 0; a < end; ++a) ASSERT_EQ(bytes[a], a / 100 < rows_inside ? 5 : 0) << a;
+  s.MaxY = 9;
+  s.Done();
 }
 
 TEST(Polygon, DrawsByTheNumberOfPoints) {

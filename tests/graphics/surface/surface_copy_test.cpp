@@ -84,7 +84,8 @@ TEST_F(SurfaceTest, CopyRectMovesTheRectangleToItsDestination) {
 }
 
 // Rows of every width from 1 to 100, between two surfaces and within one
-// surface moved left over itself, where each row copies as memmove does.
+// surface moved over itself: left, where each row copies as memmove does,
+// and right, where it copies as CopyFlat's upward double words do.
 TEST_F(SurfaceTest, CopyRectMovesRowsOfEveryWidth) {
   graphics::Surface& source = Board(112, 2);
   Pattern(source);
@@ -105,6 +106,21 @@ TEST_F(SurfaceTest, CopyRectMovesRowsOfEveryWidth) {
     row.CopyRect(2, 0, row, 5, 0, static_cast<int16_t>(5 + width - 1), 0);
     for (int x = 0; x < 112; ++x)
       ASSERT_EQ(row.GetPixel(static_cast<int16_t>(x), 0), expected[x]) << "moved left, " << x;
+
+    // Moved right, into itself: CopyFlat's double words upward, each read
+    // after the one before it was stored, so the moved bytes repeat.
+    Pattern(row);
+    for (int x = 0; x < 112; ++x) expected[x] = PatternAt(x, 0);
+    int i = 0;
+    for (; i + 4 <= width; i += 4) {
+      uint8_t unit[4];
+      std::memcpy(unit, expected.data() + 2 + i, 4);
+      std::memcpy(expected.data() + 5 + i, unit, 4);
+    }
+    for (; i < width; ++i) expected[5 + i] = expected[2 + i];
+    row.CopyRect(5, 0, row, 2, 0, static_cast<int16_t>(2 + width - 1), 0);
+    for (int x = 0; x < 112; ++x)
+      ASSERT_EQ(row.GetPixel(static_cast<int16_t>(x), 0), expected[x]) << "moved right, " << x;
   }
   ExpectGuardsIntact();
 }
