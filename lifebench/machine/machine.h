@@ -1,13 +1,14 @@
-// The simulated PC the program runs on: linear memory, the descriptor table,
-// the protected-mode interrupt vectors, native code at far addresses, the port
-// bus, the host's KERNEL services, DOS and the run-time system.
-//
-// One machine is bound at a time; the program reaches it through Current().
-// Linear layout of the first megabyte and above:
-//   00400h   BIOS data area          10000h   the program's data segment
-//   A0000h   VGA window              C0000h   video BIOS
-//   F0000h   host and BIOS code      100000h  the program's code segment
-//   200000h  global heap             C0000000h  physical mappings
+/// @file
+/// The simulated PC the program runs on: linear memory, the descriptor table,
+/// the protected-mode interrupt vectors, native code at far addresses, the port
+/// bus, the host's KERNEL services, DOS and the run-time system.
+///
+/// One machine is bound at a time; the program reaches it through Current().
+/// Linear layout of the first megabyte and above:
+///   00400h   BIOS data area          10000h   the program's data segment
+///   A0000h   VGA window              C0000h   video BIOS
+///   F0000h   host and BIOS code      100000h  the program's code segment
+///   200000h  global heap             C0000000h  physical mappings
 #pragma once
 
 #include <array>
@@ -42,80 +43,101 @@ namespace monitor {
 class Monitor;
 }
 
+/// How a machine is built; the defaults make the PC the program expects.
 struct MachineConfig {
-  int StdoutFd = 1;  // host descriptors behind DOS handles 1 and 2
+  int StdoutFd = 1;  ///< the host descriptor behind DOS handle 1
+  /// The host descriptor behind DOS handle 2.
   int StderrFd = 2;
-  uint32_t HeapBytes = 16u << 20;  // the run-time heap's size
-  video::VideoConfig Video;        // the adapter profile, video memory, the monitor
+  uint32_t HeapBytes = 16u << 20;  ///< the run-time heap's size
+  video::VideoConfig Video;        ///< the adapter profile, video memory, the monitor
 };
 
+/// The PC. Construct one before any library call that needs it (they reach
+/// it through Current()); destroying it stops its interrupt thread and
+/// monitor and gives its memory back.
 class Machine {
  public:
+  /// Linear addresses of the regions in the layout above.
+  /// @{
   static constexpr uint32_t kBiosDataBase = 0x00000400;
   static constexpr uint32_t kProgramDataBase = 0x00010000;
   static constexpr uint32_t kHostCodeBase = 0x000F0000;
   static constexpr uint32_t kProgramCodeBase = 0x00100000;
+  /// @}
 
+  /// Builds and binds the machine; throws std::logic_error when another one
+  /// is bound.
   explicit Machine(MachineConfig config = {});
   ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  // The bound machine; with none, throws std::logic_error saying so.
+  /// The bound machine; with none, throws std::logic_error saying so.
   static Machine& Current();
+  /// Whether a machine is bound.
   static bool Bound();
 
+  /// The configuration it was built with.
   const MachineConfig& Config() const { return config_; }
+  /// Its parts.
+  /// @{
   LinearMemory& Memory() { return memory_; }
   DescriptorTable& Descriptors() { return descriptors_; }
   machine::Kernel& Kernel() { return kernel_; }
   machine::Faults& Faults() { return faults_; }
   HostClock& Clock() { return clock_; }
   PortBus& Ports() { return ports_; }
-  // The interrupt controller, counter 0, the keyboard controller and the
-  // delivery of their interrupts.
+  /// @}
+  /// The interrupt controller, counter 0, the keyboard controller and the
+  /// delivery of their interrupts.
   machine::Interrupts& Interrupts() { return *interrupts_; }
+  /// The run-time system: Run() runs a program on the machine.
   RuntimeSystem& Runtime() { return *runtime_; }
+  /// The video adapter: its mode, frames and screenshots.
   video::VideoAdapter& Video() { return *video_; }
-  // The monitor watching the display; never null (the none monitor at least).
+  /// The monitor watching the display; never null (the none monitor at least).
   monitor::Monitor& Monitor() { return *monitor_; }
 
-  // Raises software interrupt n through its protected-mode vector.
+  /// Raises software interrupt n through its protected-mode vector.
   void Int(uint8_t n, Registers& r);
-  // Calls the routine at a far code address; a selector that is not a code
-  // segment, an offset past its limit or an address with no code is a fault.
+  /// Calls the routine at a far code address; a selector that is not a code
+  /// segment, an offset past its limit or an address with no code is a fault.
   void CallFar(FarPointer target, Registers& r);
 
+  /// Protected-mode interrupt vector `n`.
   FarPointer Vector(uint8_t n) const { return FarPointer::FromPacked(vectors_[n].load()); }
+  /// Sets protected-mode interrupt vector `n`.
   void SetVector(uint8_t n, FarPointer v) { vectors_[n].store(v.Packed()); }
 
-  // The far address of a program routine in the program's code segment; the
-  // same routine always gets the same address.
+  /// The far address of a program routine in the program's code segment; the
+  /// same routine always gets the same address.
   FarPointer ProgramCode(void (*routine)(Registers&));
-  // Places a host or BIOS routine in the host code segment.
+  /// Places a host or BIOS routine in the host code segment.
   FarPointer HostCode(Routine routine);
-  // Places a routine at a linear address (code in a device's ROM).
+  /// Places a routine at a linear address (code in a device's ROM).
   void PlaceCode(uint32_t linear, Routine routine) { code_.Place(linear, std::move(routine)); }
 
+  /// The program's data segment.
   uint16_t ProgramDataSelector() const { return program_data_; }
-  // KERNEL's __0040H: a data selector over the BIOS data area at segment 0040h.
+  /// KERNEL's __0040H: a data selector over the BIOS data area at segment 0040h.
   uint16_t BiosDataSelector() const { return bios_data_; }
 
-  // Device memory in the physical address space, shown by DPMI 0800h.
+  /// Device memory in the physical address space, shown by DPMI 0800h.
   void AddPhysicalRegion(uint32_t physical, uint32_t size, int fd, uint64_t file_offset);
-  uint32_t MapPhysical(uint32_t physical, uint32_t size);  // linear address, 0 on failure
+  uint32_t MapPhysical(uint32_t physical, uint32_t size);  ///< linear address, 0 on failure
 
-  // Real-mode interrupt services, reached through DPMI 0300h. An interrupt
-  // nobody serves returns with the registers unchanged.
+  /// Real-mode interrupt services, reached through DPMI 0300h. An interrupt
+  /// nobody serves returns with the registers unchanged.
   void SetRealModeInterrupt(uint8_t n, RealModeRoutine routine) {
     real_mode_[n] = std::move(routine);
   }
+  /// Runs real-mode interrupt `n` over `r`, as DPMI 0300h does.
   void RealModeInterrupt(uint8_t n, RealModeRegisters& r);
-  // The selector DPMI 0002h gives for a real-mode segment: the same one for
-  // every call with that segment; 0 when no descriptor is left.
+  /// The selector DPMI 0002h gives for a real-mode segment: the same one for
+  /// every call with that segment; 0 when no descriptor is left.
   uint16_t SegmentSelector(uint16_t segment);
 
-  // The host descriptor behind a DOS file handle, -1 if none.
+  /// The host descriptor behind a DOS file handle, -1 if none.
   int HostHandle(uint16_t handle) const;
 
  private:
@@ -141,7 +163,7 @@ class Machine {
   };
   std::vector<PhysicalRegion> physical_;
   std::unique_ptr<class AddressSpace> mapping_area_;
-  std::mutex placing_;  // ProgramCode and HostCode
+  std::mutex placing_;  ///< ProgramCode and HostCode
   std::unique_ptr<BiosKeyboard> bios_keyboard_;
   std::unique_ptr<machine::Interrupts> interrupts_;
   std::map<uint8_t, RealModeRoutine> real_mode_;

@@ -1,9 +1,10 @@
-// The run-time system the program was linked with: start-up in module order,
-// the exit-procedure chain, the heap, standard output, and the fatal stop
-// "Runtime error NNN at XXXX:YYYY." whose number becomes the exit status.
-//
-// The location is the failing call's offset in the executable, high word then
-// low word: "0001:2A4F" is offset 12A4F, for `addr2line -e lifebench 0x12A4F`.
+/// @file
+/// The run-time system the program was linked with: start-up in module order,
+/// the exit-procedure chain, the heap, standard output, and the fatal stop
+/// "Runtime error NNN at XXXX:YYYY." whose number becomes the exit status.
+///
+/// The location is the failing call's offset in the executable, high word then
+/// low word: "0001:2A4F" is offset 12A4F, for `addr2line -e lifebench 0x12A4F`.
 #pragma once
 
 #include <cstddef>
@@ -20,51 +21,70 @@ namespace machine {
 
 class Machine;
 
-// Thrown to stop the program; the run-time system catches it at the top.
+/// Thrown to stop the program with run-time error `Number`; the run-time
+/// system catches it at the top.
 struct RuntimeError {
+  /// The error number, the exit status.
   int Number;
+  /// The failing call's code address.
   const void* Where;
 };
+/// Thrown by rtl::Halt() to end the program with `Status`.
 struct ProgramHalt {
+  /// The exit status.
   int Status;
 };
 
+/// The run-time error numbers the system raises.
 namespace runtime_error {
+/// Writing standard output failed: the disk is full.
 inline constexpr int kDiskWrite = 101;
+/// The heap cannot supply an object.
 inline constexpr int kHeapOverflow = 203;
+/// An access outside a selector's limit.
 inline constexpr int kProtectionFault = 216;
 }  // namespace runtime_error
 
+/// The run-time system of one machine; reach it through
+/// machine::Machine::Runtime().
 class RuntimeSystem {
  public:
+  /// A module's start-up step.
   using Startup = void (*)();
 
+  /// The run-time system over `machine`; the machine makes its own.
   explicit RuntimeSystem(Machine& machine);
   ~RuntimeSystem();
 
-  // Runs a program: InitTask, the run-time's own start-up, the module start-ups
-  // in order, then the main body; then the exit procedures. Returns the exit
-  // status.
+  /// Runs a program: InitTask, the run-time's own start-up, the module start-ups
+  /// in order, then the main body; then the exit procedures. Returns the exit
+  /// status.
   int Run(std::initializer_list<Startup> modules, void (*main_body)());
 
-  // The head of the exit-procedure chain; nil ends it.
+  /// The head of the exit-procedure chain; nil ends it.
   FarPointer ExitProc;
 
+  /// A heap block of `size` bytes; an exhausted heap is run-time error 203,
+  /// reported at `caller`.
   void* GetMem(std::size_t size, const void* caller);
+  /// Gives a GetMem() block back.
   void FreeMem(void* block);
+  /// Bytes of the heap in use.
   std::size_t HeapInUse() const { return heap_in_use_; }
 
-  // Writes text to standard output through DOS; failure is a run-time error.
+  /// Writes text to standard output through DOS; failure is a run-time error.
   void Write(std::string_view text, const void* caller);
 
-  // A bump allocator over the program's data segment for its static data.
+  /// A bump allocator over the program's data segment for its static data.
   uint32_t ReserveStatic(uint32_t size);
 
+  /// "Runtime error NNN at XXXX:YYYY." for error `number` at code address
+  /// `where`.
   static std::string ErrorLine(int number, const void* where);
 
-  // Calls the exit procedures in chain order, the head cleared before each
-  // call, as the end of a program does: for harnesses that start a program's
-  // modules without running a program. A stop raised by one goes to the caller.
+  /// Calls the exit procedures in chain order, the head cleared before each
+  /// call, as the end of a program does: for harnesses that start a program's
+  /// modules without running a program. A stop raised by one goes to the caller.
   void RunExitProcedures();
 
  private:
@@ -81,41 +101,51 @@ class RuntimeSystem {
 
 }  // namespace machine
 
-// What the program sees of the run-time system.
+/// What the program sees of the run-time system.
 namespace rtl {
 
+/// Ends the program with exit status `status`, after the exit procedures.
 [[noreturn]] void Halt(int status);
+/// Stops the program with run-time error `number`.
 [[noreturn]] void RunError(int number);
 
+/// The head of the exit-procedure chain.
 machine::FarPointer GetExitProc();
+/// Sets the head of the exit-procedure chain (a far code address).
 void SetExitProc(machine::FarPointer p);
 
-// A heap object; an exhausted heap stops with run-time error 203.
+/// A heap object; an exhausted heap stops with run-time error 203.
 template <class T, class... Args>
 [[gnu::noinline]] T* New(Args&&... args);
+/// Destroys and frees a New() object; nothing for nullptr.
 template <class T>
 void Dispose(T* object);
-// Untyped heap blocks, with the same heap-overflow stop.
+/// Untyped heap blocks, with the same heap-overflow stop.
 [[gnu::noinline]] void* GetMem(std::size_t size);
+/// Gives a GetMem() block back.
 void FreeMem(void* block);
 
-// Writes one line ended by CR LF to standard output.
+/// Writes one line ended by CR LF to standard output.
 [[gnu::noinline]] void WriteLine(std::string_view text);
 
-// Interrupt handlers run on a stack of their own; their thread calls this first.
+/// Interrupt handlers run on a stack of their own; their thread calls this first.
 void UseInterruptStack();
 
-// Space on the program's stack in its data segment, for buffers that host
-// services read and write through a selector (ES:DI and friends).
+/// Space on the program's stack in its data segment, for buffers that host
+/// services read and write through a selector (ES:DI and friends).
 class LocalBuffer {
  public:
+  /// `size` bytes of the program's stack, given back by the destructor.
   explicit LocalBuffer(uint16_t size);
   ~LocalBuffer();
   LocalBuffer(const LocalBuffer&) = delete;
   LocalBuffer& operator=(const LocalBuffer&) = delete;
 
+  /// The selector and offset of the buffer.
+  /// @{
   uint16_t Selector() const;
   uint16_t Offset() const { return offset_; }
+  /// @}
 
  private:
   uint16_t offset_;
