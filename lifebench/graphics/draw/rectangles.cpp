@@ -11,11 +11,12 @@
 namespace graphics {
 namespace {
 
-// Rows top to bottom of a rectangle already clipped to the surface, each
-// reached and checked as HLine reaches and checks it. Rows of 64 to 512 bytes
-// are stored here in 32-byte units (one store each where the processor has
-// them, two otherwise): an unaligned unit at each end and aligned ones
-// between, which beats a call of memset per row; shorter and longer rows go
+// Rows top to bottom of a rectangle already clipped to the surface, with the
+// bytes and the faults of HLine called row by row. Full rows back to back are
+// one block; a run of short rows inside the segment is checked once; rows of
+// 64 to 512 bytes are stored here in 32-byte units (one store each where the
+// processor has them, two otherwise): an unaligned unit at each end and
+// aligned ones between, which beats a call of memset per row; the others go
 // as HLine's do.
 LIFEBENCH_WIDE_UNITS void FillRows(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
                                    uint8_t colour) {
@@ -30,6 +31,19 @@ LIFEBENCH_WIDE_UNITS void FillRows(Surface& s, int top, int bottom, uint16_t x, 
     if (flat::CanWrite(s.Selector, start, total)) {
       std::memset(machine::cpu::WriteRange(s.Selector, start, static_cast<uint32_t>(total)), colour,
                   static_cast<std::size_t>(total));
+      return;
+    }
+  }
+  // Four or more short rows that all lie inside the segment: checked once,
+  // stored inline.
+  if (count < 64 && rows >= 4 && static_cast<uint32_t>(bottom) < kMaxRows) {
+    uint32_t writable = flat::WritableBytes(s.Selector, 0);
+    if (uint64_t{flat::HighestRowStart(s, static_cast<uint32_t>(top), rows, x)} + count <=
+        writable) {
+      uint8_t* host = machine::cpu::WriteRange(s.Selector, 0, writable);
+      for (int y = top; y <= bottom; ++y)
+        flat::FillShort(host + static_cast<uint32_t>(s.BaseOffset + s.RowOffset[y] + x), count,
+                        colour);
       return;
     }
   }

@@ -134,13 +134,9 @@ inline Unit16 Load16(const uint8_t* p) {
 }
 }  // namespace detail
 
-inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
-  if (count == 0) return;
-  uint8_t* p = machine::cpu::WriteRange(selector, offset, count);
-  if (count > 64) {
-    std::memset(p, value, count);
-    return;
-  }
+// Stores 1 to 64 bytes of `value` inline with overlapping 4-, 8- and
+// 16-byte units.
+inline void FillShort(uint8_t* p, uint32_t count, uint8_t value) {
   uint64_t v = value * 0x0101010101010101ull;
   if (count >= 16) {
     detail::Unit16 unit = detail::Unit16{} + value;
@@ -163,6 +159,16 @@ inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t
     p[count / 2] = value;
     p[count - 1] = value;
   }
+}
+
+inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
+  if (count == 0) return;
+  uint8_t* p = machine::cpu::WriteRange(selector, offset, count);
+  if (count > 64) {
+    std::memset(p, value, count);
+    return;
+  }
+  FillShort(p, count, value);
 }
 
 // Copies 1 to 64 bytes inline, every byte loaded before one is stored: the

@@ -47,14 +47,6 @@ void CopyWideRows(Surface& source, uint16_t source_x, uint32_t first, Surface& t
   }
 }
 
-// The highest offset of the `count` rows from `first` at column x.
-uint32_t HighestRowStart(const Surface& s, uint32_t first, uint32_t count, uint16_t x) {
-  uint32_t highest = 0;
-  for (uint32_t i = 0; i < count; ++i)
-    highest = std::max(highest, s.BaseOffset + s.RowOffset[first + i] + x);
-  return highest;
-}
-
 // Rows under 64 bytes that all lie inside both segments, checked once for the
 // whole rectangle and then copied inline, each as CopyFlat copies it. False,
 // with nothing copied, when a row would leave a segment or the row table:
@@ -63,8 +55,9 @@ bool CopyNarrowRowsInside(Surface& source, uint16_t source_x, uint32_t first, Su
                           uint16_t target_x, uint16_t target_first, uint32_t count,
                           uint16_t width) {
   if (first + count > kMaxRows || uint32_t{target_first} + count > kMaxRows) return false;
-  uint64_t source_end = uint64_t{HighestRowStart(source, first, count, source_x)} + width;
-  uint64_t target_end = uint64_t{HighestRowStart(target, target_first, count, target_x)} + width;
+  uint64_t source_end = uint64_t{flat::HighestRowStart(source, first, count, source_x)} + width;
+  uint64_t target_end =
+      uint64_t{flat::HighestRowStart(target, target_first, count, target_x)} + width;
   uint32_t readable = flat::ReadableBytes(source.Selector, 0);
   uint32_t writable = flat::WritableBytes(target.Selector, 0);
   if (source_end > readable || target_end > writable) return false;

@@ -81,8 +81,10 @@ TEST_F(FillRectOnABoard, StoresWhatHLineStores) {
   };
   std::vector<Case> cases = {{-40, -3, 20, 1}, {100, 2, 400, 9}, {-5, 0, 200, 4}, {149, 4, 0, 0}};
   for (int16_t x = 0; x < 40; x += 7)
-    for (int16_t width = 1; width <= 110; ++width)
+    for (int16_t width = 1; width <= 110; ++width) {
       cases.push_back({x, 1, static_cast<int16_t>(x + width - 1), 3});
+      cases.push_back({x, 0, static_cast<int16_t>(x + width - 1), 4});
+    }
   uint8_t colour = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.X1 << "," << c.Y1 << " " << c.X2 << "," << c.Y2);
@@ -97,21 +99,31 @@ TEST_F(FillRectOnABoard, StoresWhatHLineStores) {
   spanned.Done();
 }
 
-// Whole rows back to back that run on past the block (MaxY raised by hand):
-// the fill faults at the first row outside, every row before it filled and
-// nothing of that row stored.
-TEST_F(FillRectOnABoard, FullRowsPastTheSegmentFaultAtTheFirstRowOutside) {
-  graphics::Surface s;
-  ASSERT_TRUE(s.Allocate(100, 10));
-  uint32_t end = graphics::flat::WritableBytes(s.Selector, 0);
-  uint32_t rows_inside = end / 100;
-  s.MaxY = 299;
-  ASSERT_LT(rows_inside, 300u);
-  EXPECT_THROW(s.FillRect(0, 0, 99, 299, 5), machine::ProtectionFault);
-  const uint8_t* bytes = machine::cpu::ReadRange(s.Selector, 0, end);
-  for (uint32_t a = 0; a < end; ++a) ASSERT_EQ(bytes[a], a / 100 < rows_inside ? 5 : 0) << a;
-  s.MaxY = 9;
-  s.Done();
+// Rows that run on past the block (MaxY raised by hand), whole rows back to
+// back and short ones: the fill faults at the first row outside, every row
+// before it filled and nothing of that row stored.
+TEST_F(FillRectOnABoard, RowsPastTheSegmentFaultAtTheFirstRowOutside) {
+  struct Case {
+    const char* Name;
+    int16_t X1, X2;
+  };
+  for (const Case& c : {Case{"WholeRows", 0, 99}, Case{"ShortRows", 10, 29}}) {
+    SCOPED_TRACE(c.Name);
+    graphics::Surface s;
+    ASSERT_TRUE(s.Allocate(100, 10));
+    uint32_t end = graphics::flat::WritableBytes(s.Selector, 0);
+    uint32_t rows_inside = end / 100;
+    s.MaxY = 299;
+    ASSERT_LT(rows_inside, 300u);
+    EXPECT_THROW(s.FillRect(c.X1, 0, c.X2, 299, 5), machine::ProtectionFault);
+    const uint8_t* bytes = machine::cpu::ReadRange(s.Selector, 0, end);
+    for (uint32_t a = 0; a < end; ++a) {
+      bool inside = a / 100 < rows_inside && a % 100 >= uint32_t(c.X1) && a % 100 <= uint32_t(c.X2);
+      ASSERT_EQ(bytes[a], inside ? 5 : 0) << a;
+    }
+    s.MaxY = 9;
+    s.Done();
+  }
 }
 
 TEST(Polygon, DrawsByTheNumberOfPoints) {
