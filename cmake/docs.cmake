@@ -18,8 +18,8 @@ endforeach()
 # Installed machine headers not yet documented in full: they stay out of the
 # reference, and out of its warning check, until they are.
 set(pending
-    code_map.h cpu.h descriptor_table.h devices/interrupts.h monitor/monitor.h
-    monitor/monitors.h port_bus.h video/vga_ports.h video/video_config.h)
+    code_map.h cpu.h descriptor_table.h devices/interrupts.h port_bus.h
+    video/vga_ports.h)
 foreach(header IN LISTS pending)
   list(REMOVE_ITEM headers ${PROJECT_SOURCE_DIR}/lifebench/machine/${header})
 endforeach()

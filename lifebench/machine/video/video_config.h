@@ -1,4 +1,5 @@
-// How a machine's video side is built: the adapter, its memory and the monitor.
+/// @file
+/// How a machine's video side is built: the adapter, its memory and the monitor.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,13 @@
 
 namespace machine::video {
 
+/// The video side of a machine::MachineConfig.
 struct VideoConfig {
+  /// What the VBE BIOS reports and offers; the default is "vbe2".
   AdapterProfile Profile = AdapterProfiles().front();
+  /// Video memory, 8 MB by default.
   uint32_t MemoryBytes = 8u << 20;
+  /// What shows the picture; none by default.
   monitor::MonitorKind Monitor = monitor::MonitorKind::kNone;
 };
 
