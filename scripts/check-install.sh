@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and uses it as another project
-# would: every installed header compiles on its own, and examples/hello,
+# would: the installed lifebench, pkg-config and the CMake package give one
+# version, every installed header compiles on its own, and examples/hello,
 # built out of tree once by CMake (find_package) and once by pkg-config,
 # runs and writes its picture.
 #
@@ -23,6 +24,16 @@ export PKG_CONFIG_PATH=$pcdir
 
 # Warning-clean too, under the flags a user's project may well use. A
 # header's _inl.h part is included by the header itself, at its end.
+echo "== one version: the program, pkg-config and the CMake package"
+version=$(pkg-config --modversion lifebench)
+program=$("$prefix/bin/lifebench" --version)
+package=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$(find "$prefix" -name lifebenchConfigVersion.cmake)")
+if [ "$program" != "lifebench $version" ] || [ "$package" != "$version" ]; then
+  echo "check-install: versions differ: '$program', pkg-config $version, package $package" >&2
+  exit 1
+fi
+echo "$version"
+
 echo "== each installed header on its own"
 cflags=$(pkg-config --cflags lifebench)
 count=0
