@@ -63,7 +63,7 @@ def run(args):
 SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
-def medians(data):
+def medians(data, clock="real"):
     """name -> {seconds, label, error, counters} from the median aggregates."""
     result = {}
     for b in data["benchmarks"]:
@@ -74,7 +74,7 @@ def medians(data):
             continue
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
-        seconds = b["real_time"] * SCALE[b.get("time_unit", "ns")]
+        seconds = b[f"{clock}_time"] * SCALE[b.get("time_unit", "ns")]
         result[name] = {"seconds": seconds, "label": b.get("label", ""), "bytes":
                         b.get("bytes_per_second"), "counters": b}
     return result
@@ -195,6 +195,9 @@ def main():
     p.add_argument("--min-time", type=float, default=0.2, help="seconds per benchmark run")
     p.add_argument("--filter", help="regular expression over benchmark names")
     p.add_argument("--pin", help="run on these CPUs only (taskset --cpu-list), e.g. 3")
+    p.add_argument("--clock", choices=("real", "cpu"), default="real",
+                   help="wall time, or the benchmark thread's CPU time, which leaves out the "
+                        "time the thread waited for a processor on a loaded machine")
     p.add_argument("--json", help="write the raw benchmark output here")
     p.add_argument("--from", dest="source", help="print the table of a saved run")
     p.add_argument("--no-build", action="store_true")
@@ -212,7 +215,8 @@ def main():
     ctx = data.get("context", {})
     print(f"{ctx.get('date', '')}  {ctx.get('num_cpus', '?')} CPUs at "
           f"{ctx.get('mhz_per_cpu', '?')} MHz, load {ctx.get('load_avg', '?')}")
-    print(table(medians(data)))
+    print(f"times: {args.clock}, medians of the repetitions")
+    print(table(medians(data, args.clock)))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 #include "figures.h"
 #include "our_side.h"
 #include "peers.h"
+#include "row_limits.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const int kSides[] = {1, 2, 3, 4, 6, 8, 12, 16, 17, 24, 32, 33, 48, 63, 64};
 const Size kModeSizes[] = {{320, 200}, {640, 400},  {640, 480},
                            {800, 600}, {1024, 768}, {1280, 1024}};
 
-std::size_t Bytes(Size size) { return std::size_t{size.Width} * size.Height; }
+using row_limits::Bytes;
 
 std::string SideName(int k) { return "k" + std::to_string(k); }
 
@@ -39,20 +40,7 @@ void CopySquares(int k) {
       figures::Moves(figures::Rects(kSquaresOn, kSquares, k, k, 40), kSquaresOn, 41));
   Size size = kSquaresOn;
   Group("CopyRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares})
-      .Limit("memcpy",
-             [size, moves](benchmark::State&) -> Body {
-               auto from = std::make_shared<peers::HostBuffer>(Bytes(size));
-               auto to = std::make_shared<peers::HostBuffer>(Bytes(size));
-               return [from, to, moves, size] {
-                 std::size_t w = size.Width;
-                 for (const auto& m : *moves)
-                   for (int r = 0; r < m.From.Height(); ++r)
-                     std::memcpy(to->data() + w * (m.ToY + r) + m.ToX,
-                                 from->data() + w * (m.From.Y1 + r) + m.From.X1,
-                                 static_cast<std::size_t>(m.From.Width()));
-                 benchmark::ClobberMemory();
-               };
-             })
+      .Limit("memcpy", row_limits::MemcpyEachRow(size, moves, [](uint8_t*, std::size_t) {}))
       .Ours([size, moves](benchmark::State& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& from = boards->Add(state, size);
@@ -70,19 +58,7 @@ void FillSquares(int k) {
       std::make_shared<const std::vector<Rect>>(figures::Rects(kSquaresOn, kSquares, k, k, 42));
   Size size = kSquaresOn;
   Group("FillRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares})
-      .Limit("memset",
-             [size, rects](benchmark::State&) -> Body {
-               auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
-               return [buffer, rects, size] {
-                 for (std::size_t i = 0; i < rects->size(); ++i) {
-                   const Rect& r = (*rects)[i];
-                   for (int y = r.Y1; y <= r.Y2; ++y)
-                     std::memset(buffer->data() + std::size_t{size.Width} * y + r.X1,
-                                 figures::ColourOf(i), static_cast<std::size_t>(r.Width()));
-                 }
-                 benchmark::ClobberMemory();
-               };
-             })
+      .Limit("memset", row_limits::MemsetEachRow(size, rects))
       .Ours([size, rects](benchmark::State& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& s = boards->Add(state, size);

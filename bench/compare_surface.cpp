@@ -13,6 +13,7 @@
 #include "lifebench/graphics/surface/pcx_runs.h"
 #include "our_side.h"
 #include "peers.h"
+#include "row_limits.h"
 
 namespace {
 
@@ -78,21 +79,7 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
   std::string group = "BM_FillRect/" + case_name;
   Group comparison_group(std::string("FillRect"), case_name,
                          Work{Area(*shared), double(shared->size())});
-  comparison_group
-      .Limit("memset",
-             [size, shared](benchmark::State&) -> Body {
-               auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
-               return [buffer, shared, size] {
-                 uint8_t* p = buffer->data();
-                 for (std::size_t i = 0; i < shared->size(); ++i) {
-                   const Rect& r = (*shared)[i];
-                   for (int y = r.Y1; y <= r.Y2; ++y)
-                     std::memset(p + std::size_t{size.Width} * y + r.X1, figures::ColourOf(i),
-                                 static_cast<std::size_t>(r.Width()));
-                 }
-                 benchmark::ClobberMemory();
-               };
-             })
+  comparison_group.Limit("memset", row_limits::MemsetEachRow(size, shared))
       .Peer("SDL_FillRect",
             [size, shared, group](benchmark::State&) -> Body {
               auto surface = std::make_shared<peers::Surface8>(size);
@@ -177,21 +164,8 @@ void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures:
   for (const auto& m : *shared) bytes += double(m.From.Width()) * m.From.Height();
   std::string group = "BM_CopyRect/" + case_name;
   Group(std::string("CopyRect"), case_name, Work{bytes, double(shared->size())})
-      .Limit("memcpy",
-             [size, shared](benchmark::State&) -> Body {
-               auto from = std::make_shared<peers::HostBuffer>(Bytes(size));
-               auto to = std::make_shared<peers::HostBuffer>(Bytes(size));
-               Scribble(from->data(), from->size(), 32);
-               return [from, to, shared, size] {
-                 std::size_t w = size.Width;
-                 for (const auto& m : *shared)
-                   for (int r = 0; r < m.From.Height(); ++r)
-                     std::memcpy(to->data() + w * (m.ToY + r) + m.ToX,
-                                 from->data() + w * (m.From.Y1 + r) + m.From.X1,
-                                 static_cast<std::size_t>(m.From.Width()));
-                 benchmark::ClobberMemory();
-               };
-             })
+      .Limit("memcpy", row_limits::MemcpyEachRow(
+                           size, shared, [](uint8_t* p, std::size_t n) { Scribble(p, n, 32); }))
       .Peer("SDL_BlitSurface",
             [size, shared, group](benchmark::State&) -> Body {
               auto from = std::make_shared<peers::Surface8>(size);

@@ -1,0 +1,59 @@
+// The memory limits of rectangle fills and copies: memset or memcpy of each
+// row of every figure on plain host memory, shared by the comparisons that
+// time rectangles.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "comparison.h"
+#include "figures.h"
+#include "peers.h"
+
+namespace row_limits {
+
+using Rects = std::shared_ptr<const std::vector<figures::Rect>>;
+using Moves = std::shared_ptr<const std::vector<figures::Move>>;
+
+inline std::size_t Bytes(figures::Size size) { return std::size_t{size.Width} * size.Height; }
+
+// One memset a row of each rectangle, in its colour.
+inline comparison::Prepare MemsetEachRow(figures::Size size, Rects rects) {
+  return [size, rects](benchmark::State&) -> comparison::Body {
+    auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
+    return [buffer, rects, size] {
+      for (std::size_t i = 0; i < rects->size(); ++i) {
+        const figures::Rect& r = (*rects)[i];
+        for (int y = r.Y1; y <= r.Y2; ++y)
+          std::memset(buffer->data() + std::size_t{size.Width} * y + r.X1, figures::ColourOf(i),
+                      static_cast<std::size_t>(r.Width()));
+      }
+      benchmark::ClobberMemory();
+    };
+  };
+}
+
+// One memcpy a row of each move, between two buffers; `fill` gives the
+// source its bytes.
+template <class Fill>
+comparison::Prepare MemcpyEachRow(figures::Size size, Moves moves, Fill fill) {
+  return [size, moves, fill](benchmark::State&) -> comparison::Body {
+    auto from = std::make_shared<peers::HostBuffer>(Bytes(size));
+    auto to = std::make_shared<peers::HostBuffer>(Bytes(size));
+    fill(from->data(), from->size());
+    return [from, to, moves, size] {
+      std::size_t w = size.Width;
+      for (const auto& m : *moves)
+        for (int r = 0; r < m.From.Height(); ++r)
+          std::memcpy(to->data() + w * (m.ToY + r) + m.ToX,
+                      from->data() + w * (m.From.Y1 + r) + m.From.X1,
+                      static_cast<std::size_t>(m.From.Width()));
+      benchmark::ClobberMemory();
+    };
+  };
+}
+
+}  // namespace row_limits
