@@ -3,11 +3,11 @@
 #include <cctype>
 
 #include "lifebench/machine/cpu.h"
-#include "lifebench/machine/machine.h"
 #include "lifebench/machine/registers.h"
 #include "lifebench/pmode/dpmi_host.h"
 #include "lifebench/pmode/interrupt_vectors.h"
 #include "lifebench/pmode/ports.h"
+#include "lifebench/pmode/program_image.h"
 
 namespace devices {
 
@@ -154,7 +154,7 @@ void InstallKeyboard() {
   SavedShiftFlags = machine::cpu::Read8(pmode::kernel::Selector0040H(), kShiftFlags);
   pmode::GetInterruptVector(kKeyboardInterrupt, OldKeyboardVector);
   pmode::SetInterruptVector(kKeyboardInterrupt,
-                            machine::Machine::Current().ProgramCode(&KeyboardInterrupt));
+                            pmode::CodeAddress(&KeyboardInterrupt));
   WaitKey = DirectWaitKey;
   KeyAvailable = DirectKeyAvailable;
   KeyboardInstalled = true;

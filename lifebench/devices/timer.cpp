@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "lifebench/machine/machine.h"
 #include "lifebench/machine/registers.h"
 #include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/dpmi_host.h"
 #include "lifebench/pmode/interrupt_vectors.h"
 #include "lifebench/pmode/ports.h"
+#include "lifebench/pmode/program_image.h"
 
 namespace devices {
 
@@ -78,13 +78,12 @@ void StartTimer(int32_t frequency) {
   ChainDivider =
       static_cast<uint16_t>(std::llrint(static_cast<long double>(frequency) / kBiosTicksPerSecond));
   auto divisor = static_cast<uint16_t>(kPitClock / frequency);
-  machine::Machine& pc = machine::Machine::Current();
   SavedExitProc = rtl::GetExitProc();
-  rtl::SetExitProc(pc.ProgramCode(&TimerExit));
+  rtl::SetExitProc(pmode::CodeAddress(&TimerExit));
   pmode::GetInterruptVector(kTimerInterrupt, OldTimerVector);
-  pmode::SetInterruptVector(kTimerInterrupt, pc.ProgramCode(&TimerInterrupt));
+  pmode::SetInterruptVector(kTimerInterrupt, pmode::CodeAddress(&TimerInterrupt));
   pmode::GetInterruptVector(kTickHook, OldTickHookVector);
-  pmode::SetInterruptVector(kTickHook, pc.ProgramCode(&TickHook));
+  pmode::SetInterruptVector(kTickHook, pmode::CodeAddress(&TickHook));
   ProgramCounter0(divisor);
   TimerRunning = true;
 }

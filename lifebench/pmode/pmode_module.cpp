@@ -1,8 +1,8 @@
 #include "lifebench/pmode/pmode_module.h"
 
-#include "lifebench/machine/machine.h"
 #include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/descriptors.h"
+#include "lifebench/pmode/program_image.h"
 
 namespace pmode {
 
@@ -22,7 +22,7 @@ void ExitProcedure(machine::Registers&) {
 
 void Startup() {
   SavedExitProc = rtl::GetExitProc();
-  rtl::SetExitProc(machine::Machine::Current().ProgramCode(&ExitProcedure));
+  rtl::SetExitProc(CodeAddress(&ExitProcedure));
   LowMemSelector = MakeSelector(0, 0x100000);
 }
 

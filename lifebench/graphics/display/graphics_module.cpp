@@ -3,9 +3,9 @@
 #include "lifebench/graphics/display/vbe.h"
 #include "lifebench/graphics/draw/edge_table.h"
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/machine.h"
 #include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/dpmi_host.h"
+#include "lifebench/pmode/program_image.h"
 
 namespace graphics {
 
@@ -28,13 +28,11 @@ void ExitProcedure(machine::Registers&) {
 }  // namespace
 
 void Startup() {
-  machine::Machine& pc = machine::Machine::Current();
   SavedExitProc = rtl::GetExitProc();
-  rtl::SetExitProc(pc.ProgramCode(&ExitProcedure));
+  rtl::SetExitProc(pmode::CodeAddress(&ExitProcedure));
   EdgeTable = static_cast<EdgeEntry*>(rtl::GetMem(kEdgeTableBytes));
   // The call structure lives in the data segment, where DPMI 0300h can reach it.
-  SetRealRegs({static_cast<uint16_t>(pc.Runtime().ReserveStatic(real_regs::kSize)),
-               pc.ProgramDataSelector()});
+  SetRealRegs({pmode::ReserveStatic(real_regs::kSize), pmode::DataSelector()});
   machine::Registers r;
   r.AX = 0x0002;
   r.BX = 0xA000;

@@ -7,9 +7,10 @@
 
 #include "lifebench/graphics/display/vbe.h"
 #include "lifebench/machine/cpu.h"
-#include "lifebench/machine/machine.h"
 #include "lifebench/pmode/descriptors.h"
 #include "lifebench/pmode/dpmi_host.h"
+#include "lifebench/pmode/ports.h"
+#include "lifebench/pmode/program_image.h"
 
 namespace graphics {
 namespace {
@@ -175,8 +176,8 @@ void ScreenSurface::SetMode(uint16_t mode) {
     r.AX = 0x4F02;
     r.BX = 0x13;
     VideoInterrupt(r);
-    machine::Machine::Current().Ports().Out(0x3C2, 0xE3);
-    WindowFunction = machine::Machine::Current().ProgramCode(&NullWindow);
+    pmode::OutPort(0x3C2, 0xE3);
+    WindowFunction = pmode::CodeAddress(&NullWindow);
     BytesPerRow = 320;
     Height = 200;
     MaxX = 319;
@@ -223,7 +224,6 @@ void ScreenSurface::SetMode(uint16_t mode) {
 
   uint16_t func_offset = Read16(info, kWinFuncPtr), func_segment = Read16(info, kWinFuncPtr + 2u);
   FarPointer oem{Read16(cinfo, kOemStringPtr), Read16(cinfo, kOemStringPtr + 2u)};
-  machine::Machine& pc = machine::Machine::Current();
   bool use_bios = UniversalOem(oem) || BiosWindowCall || (func_offset == 0 && func_segment == 0);
   if (!use_bios) {
     pmode::kernel::SetSelectorBase(CodeSelector, uint32_t{func_segment} << 4);
@@ -236,7 +236,7 @@ void ScreenSurface::SetMode(uint16_t mode) {
     else
       WindowFunction = {func_offset, CodeAlias};
   }
-  if (use_bios) WindowFunction = pc.ProgramCode(&BiosWindow);
+  if (use_bios) WindowFunction = pmode::CodeAddress(&BiosWindow);
 
   if (Read8(info, kWinAAttributes) & 0x02)
     ReadWindow = 0;

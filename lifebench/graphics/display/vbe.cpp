@@ -1,6 +1,5 @@
 #include "lifebench/graphics/display/vbe.h"
 
-#include "lifebench/machine/machine.h"
 #include "lifebench/pmode/dpmi_host.h"
 
 namespace graphics {
@@ -26,7 +25,7 @@ void RealInterrupt(uint8_t int_no, FarPointer regs) {
   pmode::Dpmi(r);
 }
 
-void VideoInterrupt(Registers& r) { machine::Machine::Current().Int(0x10, r); }
+void VideoInterrupt(Registers& r) { pmode::Intr(0x10, r); }
 
 void NullWindow(Registers&) {}
 
