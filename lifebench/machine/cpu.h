@@ -3,13 +3,15 @@
 // before any host memory is touched.
 //
 // The descriptor table keeps a decoded copy of every descriptor here, so an
-// access costs one table load, one compare and one add.
+// access costs one table load, one compare and one add. This header is the
+// program's checked access to memory; the decoded segments stay private.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <span>
 
 namespace machine {
 
@@ -22,25 +24,9 @@ struct ProtectionFault : std::exception {
   const void* Where;  // code address of the faulting access
 };
 
+class DescriptorTable;
+
 namespace cpu {
-
-// A decoded descriptor. Offsets below ReadEnd may be read, below WriteEnd
-// written; an unusable selector has both at 0. (An end is at most FFFFFFFFh,
-// so the very last byte of a 4 GiB segment is out of reach.) Reads go to Host,
-// writes to WriteHost: the two differ only for a segment inside the VGA window
-// while its read and write windows show different banks.
-struct alignas(32) Segment {
-  uint8_t* Host = nullptr;
-  uint8_t* WriteHost = nullptr;
-  uint32_t ReadEnd = 0;
-  uint32_t WriteEnd = 0;
-};
-
-// Indexed by selector >> 2, so GDT selectors (TI clear) land on unusable
-// entries. A fixed table rather than a pointer saves a load on every access;
-// the bound machine's descriptor table keeps it.
-inline constexpr unsigned kSegmentSlots = 16384;
-inline Segment g_segments[kSegmentSlots];
 
 // Throws ProtectionFault naming the code address it was called from.
 [[noreturn]] void Fault(uint16_t selector, uint32_t offset);
@@ -50,10 +36,57 @@ inline Segment g_segments[kSegmentSlots];
 inline std::atomic<bool> g_stop_carried{false};
 void TakeCarriedStop();
 
+// The checked accesses, defined below once Segment is complete.
+inline uint8_t Read8(uint16_t selector, uint32_t offset);
+inline void Write8(uint16_t selector, uint32_t offset, uint8_t value);
+template <class T>
+T Read(uint16_t selector, uint32_t offset);
+template <class T>
+void Write(uint16_t selector, uint32_t offset, T value);
+inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t count);
+inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count);
+inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset);
+inline uint32_t WritableBytes(uint16_t selector, uint32_t offset);
+
+// A decoded descriptor, private to the machine: the descriptor table fills
+// it, the checked accesses below read it. Offsets below ReadEnd may be read,
+// below WriteEnd written; an unusable selector has both at 0. (An end is at
+// most FFFFFFFFh, so the very last byte of a 4 GiB segment is out of reach.)
+// Reads go to Host, writes to WriteHost: the two differ only for a segment
+// inside the VGA window while its read and write windows show different banks.
+class alignas(32) Segment {
+ private:
+  uint8_t* Host = nullptr;
+  uint8_t* WriteHost = nullptr;
+  uint32_t ReadEnd = 0;
+  uint32_t WriteEnd = 0;
+
+  static const Segment& Of(uint16_t selector);
+  static const Segment& OfRange(uint16_t selector);
+
+  friend class machine::DescriptorTable;
+  friend uint8_t Read8(uint16_t, uint32_t);
+  friend void Write8(uint16_t, uint32_t, uint8_t);
+  template <class T>
+  friend T Read(uint16_t, uint32_t);
+  template <class T>
+  friend void Write(uint16_t, uint32_t, T);
+  friend const uint8_t* ReadRange(uint16_t, uint32_t, uint32_t);
+  friend uint8_t* WriteRange(uint16_t, uint32_t, uint32_t);
+  friend uint32_t ReadableBytes(uint16_t, uint32_t);
+  friend uint32_t WritableBytes(uint16_t, uint32_t);
+};
+
+// Indexed by selector >> 2, so GDT selectors (TI clear) land on unusable
+// entries. A table at a fixed address rather than behind a pointer saves a
+// load on every access; the bound machine's descriptor table keeps it.
+inline constexpr unsigned kSegmentSlots = 16384;
+inline Segment g_segments[kSegmentSlots];
+
 // The entry's byte offset is (selector AND FFFCh) x (entry size / 4): a mask
 // and one scaled add, where indexing by selector >> 2 compiles to a shift, a
 // mask and another shift on the path of every access.
-inline const Segment& Of(uint16_t selector) {
+inline const Segment& Segment::Of(uint16_t selector) {
   static_assert(sizeof(Segment) % 4 == 0);
   const auto* table = reinterpret_cast<const unsigned char*>(g_segments);
   return *reinterpret_cast<const Segment*>(table + (selector & 0xFFFCu) * (sizeof(Segment) / 4));
@@ -61,23 +94,22 @@ inline const Segment& Of(uint16_t selector) {
 
 // A segment as a bulk move sees it (a row, a block; not a single access):
 // like Of, and the point where the main flow takes a stop carried from the
-// interrupt thread. Code that checks a range itself before moving it gets
-// its segment here.
-inline const Segment& OfRange(uint16_t selector) {
+// interrupt thread.
+inline const Segment& Segment::OfRange(uint16_t selector) {
   if (g_stop_carried.load(std::memory_order_relaxed)) [[unlikely]]
     TakeCarriedStop();
   return Of(selector);
 }
 
 inline uint8_t Read8(uint16_t selector, uint32_t offset) {
-  const Segment& s = Of(selector);
+  const Segment& s = Segment::Of(selector);
   if (offset >= s.ReadEnd) [[unlikely]]
     Fault(selector, offset);
   return s.Host[offset];
 }
 
 inline void Write8(uint16_t selector, uint32_t offset, uint8_t value) {
-  const Segment& s = Of(selector);
+  const Segment& s = Segment::Of(selector);
   if (offset >= s.WriteEnd) [[unlikely]]
     Fault(selector, offset);
   s.WriteHost[offset] = value;
@@ -85,7 +117,7 @@ inline void Write8(uint16_t selector, uint32_t offset, uint8_t value) {
 
 template <class T>
 T Read(uint16_t selector, uint32_t offset) {
-  const Segment& s = Of(selector);
+  const Segment& s = Segment::Of(selector);
   if (uint64_t{offset} + sizeof(T) > s.ReadEnd) [[unlikely]]
     Fault(selector, offset);
   T value;
@@ -95,7 +127,7 @@ T Read(uint16_t selector, uint32_t offset) {
 
 template <class T>
 void Write(uint16_t selector, uint32_t offset, T value) {
-  const Segment& s = Of(selector);
+  const Segment& s = Segment::Of(selector);
   if (uint64_t{offset} + sizeof(T) > s.WriteEnd) [[unlikely]]
     Fault(selector, offset);
   std::memcpy(s.WriteHost + offset, &value, sizeof(T));
@@ -107,9 +139,10 @@ inline void Write16(uint16_t sel, uint32_t off, uint16_t v) { Write<uint16_t>(se
 inline void Write32(uint16_t sel, uint32_t off, uint32_t v) { Write<uint32_t>(sel, off, v); }
 
 // Host address of `count` bytes that may all be read (a string instruction's
-// source). A count of 0 touches nothing and is not checked.
+// source), checked once: a range that leaves the segment faults at `offset`
+// before any byte is read. A count of 0 touches nothing and is not checked.
 inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t count) {
-  const Segment& s = OfRange(selector);
+  const Segment& s = Segment::OfRange(selector);
   if (count != 0 && uint64_t{offset} + count > s.ReadEnd) [[unlikely]]
     Fault(selector, offset);
   return s.Host + offset;
@@ -117,10 +150,30 @@ inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t cou
 
 // Host address of `count` bytes that may all be written.
 inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count) {
-  const Segment& s = OfRange(selector);
+  const Segment& s = Segment::OfRange(selector);
   if (count != 0 && uint64_t{offset} + count > s.WriteEnd) [[unlikely]]
     Fault(selector, offset);
   return s.WriteHost + offset;
+}
+
+// The same ranges as host spans.
+inline std::span<const uint8_t> ReadSpan(uint16_t selector, uint32_t offset, uint32_t count) {
+  return {ReadRange(selector, offset, count), count};
+}
+inline std::span<uint8_t> WriteSpan(uint16_t selector, uint32_t offset, uint32_t count) {
+  return {WriteRange(selector, offset, count), count};
+}
+
+// Bytes from `offset` upward that the selector lets us read (or write): the
+// segment limit as the processor's limit check sees it, 0 past it. Lets a
+// routine check a whole range once and then move it.
+inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset) {
+  uint32_t end = Segment::OfRange(selector).ReadEnd;
+  return offset < end ? end - offset : 0;
+}
+inline uint32_t WritableBytes(uint16_t selector, uint32_t offset) {
+  uint32_t end = Segment::OfRange(selector).WriteEnd;
+  return offset < end ? end - offset : 0;
 }
 
 }  // namespace cpu

@@ -5,6 +5,7 @@
 // end and the window is moved only when the bank changes.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "lifebench/graphics/surface/row_moves.h"
 #include "lifebench/graphics/surface/stretch_plan.h"
 #include "lifebench/machine/cpu.h"
-#include "lifebench/machine/machine.h"
+#include "lifebench/pmode/program_image.h"
 
 namespace graphics {
 namespace {
@@ -31,7 +32,7 @@ void ScreenSurface::CallWindow(uint16_t window, uint16_t bank, uint16_t ax) {
   r.AX = ax;
   r.BX = window;  // BH = 0: set the window
   r.DX = BankTable[std::min<uint16_t>(bank, kBanks - 1)];
-  machine::Machine::Current().CallFar(WindowFunction, r);
+  pmode::CallFar(WindowFunction, r);
 }
 
 uint16_t ScreenSurface::SelectWrite(uint32_t a) {
@@ -257,12 +258,12 @@ void ScreenSurface::CopySurface(Surface& source) {
   // once; every other row takes WriteSpan itself.
   uint32_t rows = uint32_t{last} + 1;
   for (uint32_t i = 0; i < rows;) {
-    const cpu::Segment& from = cpu::OfRange(source.Selector);
-    const cpu::Segment& to = cpu::OfRange(Selector);
+    std::span<const uint8_t> from = flat::Readable(source.Selector);
+    std::span<uint8_t> to = flat::Writable(Selector);
     // Row offsets less the bank's start: rows of other banks wrap past the end.
     i += flat::MoveRowsWhileInside(
-        {from.Host, from.ReadEnd, &source.RowOffset[i], source.BaseOffset},
-        {to.WriteHost, std::min<uint32_t>(to.WriteEnd, kWindowBytes - 1), &RowOffset[i],
+        {from.data(), from.size(), &source.RowOffset[i], source.BaseOffset},
+        {to.data(), std::min<uint64_t>(to.size(), kWindowBytes - 1), &RowOffset[i],
          0u - (uint32_t{WriteBank} << 16)},
         rows - i, width);
     if (i == rows) break;

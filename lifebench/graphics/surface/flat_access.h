@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/machine/cpu.h"
@@ -20,15 +21,15 @@ inline uint32_t RowStart(const Surface& s, uint32_t y) {
   return s.BaseOffset + s.RowOffset[y];
 }
 
-// Bytes from `offset` upward that the selector lets us read (or write): the
-// segment limit as the processor's limit check sees it, 0 past it.
-inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset) {
-  uint32_t end = machine::cpu::OfRange(selector).ReadEnd;
-  return offset < end ? end - offset : 0;
+using machine::cpu::ReadableBytes;
+using machine::cpu::WritableBytes;
+
+// All of a segment that can be read (or written), from offset 0.
+inline std::span<const uint8_t> Readable(uint16_t selector) {
+  return machine::cpu::ReadSpan(selector, 0, ReadableBytes(selector, 0));
 }
-inline uint32_t WritableBytes(uint16_t selector, uint32_t offset) {
-  uint32_t end = machine::cpu::OfRange(selector).WriteEnd;
-  return offset < end ? end - offset : 0;
+inline std::span<uint8_t> Writable(uint16_t selector) {
+  return machine::cpu::WriteSpan(selector, 0, WritableBytes(selector, 0));
 }
 inline bool CanRead(uint16_t selector, uint32_t offset, uint64_t count) {
   return count <= ReadableBytes(selector, offset);
@@ -85,31 +86,30 @@ void MoveUpward(uint8_t* target, const uint8_t* source, uint32_t count) {
   for (; i < count; ++i) target[i] = source[i];
 }
 
-// Single-byte stores through one selector with its descriptor read once: the
+// Single-byte stores through one selector with its limit read once: the
 // checks of cpu::Write8, without reading the segment table again after every
 // store (a byte store may alias anything, so the compiler would). For the
 // per-pixel walks of lines.
 class PixelWriter {
  public:
-  explicit PixelWriter(uint16_t selector)
-      : selector_(selector), segment_(machine::cpu::Of(selector)) {}
+  explicit PixelWriter(uint16_t selector) : selector_(selector), segment_(Writable(selector)) {}
 
   void Write8(uint32_t offset, uint8_t value) const {
-    if (offset >= segment_.WriteEnd) [[unlikely]]
+    if (offset >= segment_.size()) [[unlikely]]
       machine::cpu::Fault(selector_, offset);
-    segment_.WriteHost[offset] = value;
+    segment_.data()[offset] = value;
   }
   // True when every offset first, first + step, ... (count of them, rising)
   // can be written; the stores may then go through WriteHost() unchecked.
   bool CanWriteEvery(uint32_t first, uint32_t step, uint32_t count) const {
-    return count == 0 || uint64_t{first} + uint64_t{step} * (count - 1) < segment_.WriteEnd;
+    return count == 0 || uint64_t{first} + uint64_t{step} * (count - 1) < segment_.size();
   }
   // Where stores go: for a segment in the VGA window, the bank shown for writing.
-  uint8_t* WriteHost() const { return segment_.WriteHost; }
+  uint8_t* WriteHost() const { return segment_.data(); }
 
  private:
   uint16_t selector_;
-  machine::cpu::Segment segment_;
+  std::span<uint8_t> segment_;
 };
 
 // FillFlat and CopyFlat for one span: the same checks before anything is

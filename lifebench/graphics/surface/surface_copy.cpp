@@ -8,6 +8,7 @@
 // is read through its selector as it stands, as all of its own operations
 // read and write it.
 #include <algorithm>
+#include <span>
 
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/surface/flat_access.h"
@@ -31,11 +32,11 @@ void CopyWideRows(Surface& source, uint16_t source_x, uint32_t first, Surface& t
     // Row indices from 1200 up have no row table entry; RowStart faults on them.
     uint32_t last_row = std::max(first + i, uint32_t{target_first} + i);
     if (last_row < kMaxRows) {
-      const machine::cpu::Segment& from = machine::cpu::OfRange(source.Selector);
-      const machine::cpu::Segment& to = machine::cpu::OfRange(target.Selector);
+      std::span<const uint8_t> from = flat::Readable(source.Selector);
+      std::span<uint8_t> to = flat::Writable(target.Selector);
       i += flat::MoveRowsWhileInside(
-          {from.Host, from.ReadEnd, &source.RowOffset[first + i], source.BaseOffset + source_x},
-          {to.WriteHost, to.WriteEnd, &target.RowOffset[target_first + i],
+          {from.data(), from.size(), &source.RowOffset[first + i], source.BaseOffset + source_x},
+          {to.data(), to.size(), &target.RowOffset[target_first + i],
            target.BaseOffset + target_x},
           std::min(count - i, kMaxRows - last_row), width);
       if (i == count) return;

@@ -214,7 +214,7 @@ TEST_F(ScreenDrawing, CopySurfaceFaultsAtTheFirstSourceRowOutsideItsSegment) {
     Start(profile, static_cast<uint16_t>(mode));
     graphics::Surface& board = PatternBoard(320, static_cast<uint16_t>(height));
     board.MaxY = 199;
-    uint32_t rows_inside = machine::cpu::Of(board.Selector).ReadEnd / 320;
+    uint32_t rows_inside = machine::cpu::ReadableBytes(board.Selector, 0) / 320;
     ASSERT_LT(rows_inside, 200u);
     EXPECT_THROW(screen.CopySurface(board), machine::ProtectionFault);
     uint32_t pitch = screen.BytesPerRow;

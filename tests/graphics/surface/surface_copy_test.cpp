@@ -141,11 +141,11 @@ TEST_F(SurfaceTest, CopiesThatLeaveTheSegmentFaultAtTheFirstRowOutside) {
     graphics::Surface& source = Board(c.Width, c.SourceShort ? 10 : 300);
     graphics::Surface& target = Board(c.Width, c.SourceShort ? 300 : 10);
     Pattern(source);
-    uint32_t target_end = machine::cpu::Of(target.Selector).WriteEnd;
+    uint32_t target_end = machine::cpu::WritableBytes(target.Selector, 0);
     pmode::FillFlat(target.Selector, 0, target_end, 0xEE);
     graphics::Surface& short_one = c.SourceShort ? source : target;
     short_one.MaxY = 299;
-    uint32_t rows_inside = machine::cpu::Of(short_one.Selector).ReadEnd / c.Width;
+    uint32_t rows_inside = machine::cpu::ReadableBytes(short_one.Selector, 0) / c.Width;
     ASSERT_LT(rows_inside, 300u);
 
     EXPECT_THROW(target.CopySurface(source), machine::ProtectionFault);
