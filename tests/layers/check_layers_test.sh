@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The layer check on small trees: each wrong include or call makes it fail
+# and name the line; a tree that keeps to the layers passes.
+set -euo pipefail
+check="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# expect STATUS TEXT FILE LINE...: a tree whose FILE holds the lines, checked.
+expect() {
+  local status="$1" text="$2" file="$3"
+  shift 3
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree/lifebench/machine"
+  mkdir -p "$(dirname "$work/tree/lifebench/$file")"
+  printf '%s\n' "$@" > "$work/tree/lifebench/$file"
+  local got=0
+  python3 "$check" "$work/tree" > "$work/out" 2>&1 || got=$?
+  if [[ $got != "$status" ]] || { [[ -n $text ]] && ! grep -qF -- "$text" "$work/out"; }; then
+    echo "FAIL: $file ($*): status $got, wanted $status and \"$text\"; output:"
+    cat "$work/out"
+    failures=$((failures + 1))
+  fi
+}
+
+expect 1 "machine/x.cpp:2: machine/ may not include lifebench/graphics/surface/surface.h" \
+  machine/x.cpp '#include "lifebench/machine/cpu.h"' '#include "lifebench/graphics/surface/surface.h"'
+expect 1 "formats/x.cpp:1: formats/ may not include lifebench/machine/cpu.h" \
+  formats/x.cpp '#include <lifebench/machine/cpu.h>'
+expect 1 "graphics/surface/x.cpp:1: graphics/ may not include lifebench/machine/machine.h" \
+  graphics/surface/x.cpp '#include "lifebench/machine/machine.h"'
+expect 1 "pmode/x.cpp:1: pmode/ may not include lifebench/graphics/surface/surface.h" \
+  pmode/x.cpp '#include "lifebench/graphics/surface/surface.h"'
+expect 1 "devices/x.cpp:1: devices/ may not include lifebench/graphics/surface/surface.h" \
+  devices/x.cpp '#include "lifebench/graphics/surface/surface.h"'
+expect 1 "graphics/surface/x.cpp:1: graphics/ may not call Machine::Current" \
+  graphics/surface/x.cpp 'auto& pc = machine::Machine::Current();'
+expect 1 "graphics/surface/x.cpp:1: graphics/ may not call cpu::Segment" \
+  graphics/surface/x.cpp 'const machine::cpu::Segment& s = get();'
+expect 1 "tools/ is no known layer" tools/x.cpp 'int x;'
+expect 0 "" graphics/surface/x.cpp '#include "lifebench/machine/cpu.h"' \
+  '#include "lifebench/pmode/flat_memory.h"' '#include "lifebench/formats/pcx_tokens.h"' \
+  '// Machine::Current() in a comment is no call'
+expect 0 "" pmode/x.cpp '#include "lifebench/machine/machine.h"' 'machine::Machine::Current();'
+
+exit $((failures != 0))
