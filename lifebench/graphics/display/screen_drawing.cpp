@@ -3,7 +3,14 @@
 // memory is visible: each byte's bank (its video address div 65536) must be
 // the one the window shows, so runs are split where they cross the window's
 // end and the window is moved only when the bank changes.
+//
+// Pixel (x, y) has the video address BaseOffset + RowOffset[y] + x, as on a
+// flat board: 0 is added for the screen itself, a view's base for a view of
+// it. Every row is looked up through VideoAddress, which faults on a row past
+// the table as a flat board does; every address reaches the window through
+// InWindow.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -25,7 +32,20 @@ constexpr uint32_t kWindowBytes = 0x10000;
 
 uint16_t U(int16_t v) { return static_cast<uint16_t>(v); }
 
+// Where a video address lies: its bank (the high word) and its offset in the
+// window while that bank is shown (the low word).
+struct WindowSpot {
+  uint16_t Bank;
+  uint16_t Offset;
+};
+WindowSpot InWindow(uint32_t a) { return {static_cast<uint16_t>(a >> 16), static_cast<uint16_t>(a)}; }
+uint32_t BankStart(uint16_t bank) { return uint32_t{bank} << 16; }
+
 }  // namespace
+
+uint32_t ScreenSurface::VideoAddress(int16_t x, int16_t y) const {
+  return flat::RowStart(*this, U(y)) + U(x);
+}
 
 void ScreenSurface::CallWindow(uint16_t window, uint16_t bank, uint16_t ax) {
   machine::Registers r;
@@ -35,22 +55,22 @@ void ScreenSurface::CallWindow(uint16_t window, uint16_t bank, uint16_t ax) {
   pmode::CallFar(WindowFunction, r);
 }
 
-uint16_t ScreenSurface::SelectWrite(uint32_t a) {
-  auto bank = static_cast<uint16_t>(a >> 16);
-  if (bank != WriteBank) {
-    WriteBank = bank;
-    CallWindow(0, bank);
+uint16_t ScreenSurface::SelectWrite(uint32_t a, uint16_t ax) {
+  WindowSpot spot = InWindow(a);
+  if (spot.Bank != WriteBank) {
+    WriteBank = spot.Bank;
+    CallWindow(0, spot.Bank, ax);
   }
-  return static_cast<uint16_t>(a);
+  return spot.Offset;
 }
 
 uint16_t ScreenSurface::SelectRead(uint32_t a) {
-  auto bank = static_cast<uint16_t>(a >> 16);
-  if (bank != ReadBank) {
-    ReadBank = bank;
-    CallWindow(ReadWindow, bank);
+  WindowSpot spot = InWindow(a);
+  if (spot.Bank != ReadBank) {
+    ReadBank = spot.Bank;
+    CallWindow(ReadWindow, spot.Bank);
   }
-  return static_cast<uint16_t>(a);
+  return spot.Offset;
 }
 
 void ScreenSurface::AdvanceWrite() {
@@ -99,14 +119,14 @@ void ScreenSurface::LoadRun(uint32_t a, uint8_t* bytes, uint32_t count, bool adv
 void ScreenSurface::PutPixel(int16_t x, int16_t y, uint8_t colour) {
   if (LinearBuffer) return Surface::PutPixel(x, y, colour);
   if (!Contains(x, y)) return;
-  cpu::Write8(Selector, SelectWrite(RowOffset[U(y)] + U(x)), colour);
+  cpu::Write8(Selector, SelectWrite(VideoAddress(x, y)), colour);
   CoupleWrite();
 }
 
 uint8_t ScreenSurface::GetPixel(int16_t x, int16_t y) {
   if (LinearBuffer) return Surface::GetPixel(x, y);
   if (!Contains(x, y)) return static_cast<uint8_t>(OutsideColour);
-  uint8_t value = cpu::Read8(Selector, SelectRead(RowOffset[U(y)] + U(x)));
+  uint8_t value = cpu::Read8(Selector, SelectRead(VideoAddress(x, y)));
   CoupleRead();
   return value;
 }
@@ -116,7 +136,7 @@ void ScreenSurface::PutImage(int16_t x, int16_t y, FlatPointer image) {
   uint16_t width = cpu::Read16(image.Selector, image.Offset);
   uint16_t height = cpu::Read16(image.Selector, image.Offset + 2);
   uint32_t from = image.Offset + 4;
-  uint32_t a = RowOffset[U(y)] + U(x);
+  uint32_t a = VideoAddress(x, y);
   for (uint32_t row = 0; row < height; ++row) {
     StoreRun(a, cpu::ReadRange(image.Selector, from, width), 0, width, true);
     from += width;
@@ -134,7 +154,7 @@ void ScreenSurface::GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Fla
   cpu::Write16(image.Selector, image.Offset, width);
   cpu::Write16(image.Selector, image.Offset + 2, height);
   uint32_t to = image.Offset + 4;
-  uint32_t a = RowOffset[U(y1)] + U(x1);
+  uint32_t a = VideoAddress(x1, y1);
   for (uint32_t row = 0; row < height; ++row) {
     LoadRun(a, cpu::WriteRange(image.Selector, to, width), width, false);
     to += width;
@@ -149,7 +169,7 @@ void ScreenSurface::PutSprite(int16_t x, int16_t y, FlatPointer sprite) {
   uint16_t rows = table / 2;
   if (rows == 0) return;
   uint32_t p = sprite.Offset + 8 + table;
-  uint32_t row_start = RowOffset[U(y)] + U(x);
+  uint32_t row_start = VideoAddress(x, y);
   for (uint16_t row = 0; row < rows; ++row) {
     uint8_t runs = cpu::Read8(sprite.Selector, p++);
     uint32_t a = row_start;
@@ -167,8 +187,19 @@ void ScreenSurface::PutSprite(int16_t x, int16_t y, FlatPointer sprite) {
   CoupleWrite();
 }
 
+// The screen fills whole banks. A view of it (a rectangle narrower or lower
+// than the frame, or not at its top left) fills only its rectangle, row by
+// row, as a view of a flat board does.
 void ScreenSurface::Clear(uint8_t colour) {
   if (LinearBuffer) return Surface::Clear(colour);
+  if (BaseOffset != 0 || U(MaxX) + 1u != BytesPerRow || U(MaxY) + 1u != Height) {
+    if (MaxY < 0 || MaxX == -1) return;
+    uint32_t a = BaseOffset;
+    for (int32_t r = 0; r <= MaxY; ++r, a += BytesPerRow)
+      StoreRun(a, nullptr, colour, U(MaxX) + 1u, false);
+    CoupleWrite();
+    return;
+  }
   uint32_t last = (uint32_t{BytesPerRow} * Height) >> 16;
   for (uint32_t bank = last + 1; bank-- > 0;) {
     CallWindow(0, static_cast<uint16_t>(bank));
@@ -183,7 +214,7 @@ void ScreenSurface::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
   if (U(y) > U(MaxY)) return;
   if (!ClipSpan(x1, x2, MaxX)) return;
-  StoreRun(RowOffset[U(y)] + U(x1), nullptr, colour, uint32_t(x2 - x1 + 1), false);
+  StoreRun(VideoAddress(x1, y), nullptr, colour, uint32_t(x2 - x1 + 1), false);
   CoupleWrite();
 }
 
@@ -192,7 +223,7 @@ void ScreenSurface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {
   if (y1 > y2) std::swap(y1, y2);
   if (U(x) > U(MaxX)) return;
   if (!ClipSpan(y1, y2, MaxY)) return;
-  uint32_t a = RowOffset[U(y1)] + U(x);
+  uint32_t a = VideoAddress(x, y1);
   for (int n = y2 - y1 + 1; n > 0; --n) {
     cpu::Write8(Selector, SelectWrite(a), colour);
     a += BytesPerRow;
@@ -200,49 +231,35 @@ void ScreenSurface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {
   CoupleWrite();
 }
 
-// Bresenham over video addresses with a 16-bit error term; before every pixel
-// its bank is compared with WriteBank, and the walk may go down in memory too.
+// Surface::Line's walk over video addresses: the same pixels, order, error
+// term and end test (a count of steps, so only the first row is looked up).
+// Before every pixel its bank is compared with WriteBank, and the walk may go
+// down in memory too.
 void ScreenSurface::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
   if (LinearBuffer) return Surface::Line(x1, y1, x2, y2, colour);
-  uint32_t at = RowOffset[U(y1)] + U(x1);
-  uint32_t end = RowOffset[U(y2)] + U(x2);
+  uint32_t address = VideoAddress(x1, y1);
   uint32_t x_step = x2 < x1 ? 0xFFFFFFFFu : 1u;
   uint32_t y_step = y2 < y1 ? 0u - BytesPerRow : uint32_t{BytesPerRow};
-  auto dx = static_cast<int16_t>(x2 - x1), dy = static_cast<int16_t>(y2 - y1);
-  auto a = static_cast<int16_t>(2 * (dx < 0 ? -dx : dx));
-  auto b = static_cast<int16_t>(2 * (dy < 0 ? -dy : dy));
-  auto plot = [&] {
-    auto bank = static_cast<uint16_t>(at >> 16);
-    if (bank != WriteBank) {
-      WriteBank = bank;
-      CallWindow(0, bank, 0x4F05);
+  int32_t a = 2 * std::abs(int32_t{x2} - x1);
+  int32_t b = 2 * std::abs(int32_t{y2} - y1);
+  uint32_t major_step = x_step, minor_step = y_step;
+  int32_t major = a, minor = b;
+  if (a <= b) {  // y-major, also when a = b
+    major_step = y_step;
+    minor_step = x_step;
+    major = b;
+    minor = a;
+  }
+  int32_t error = minor - major / 2;
+  for (int32_t left = major / 2;; --left) {
+    cpu::Write8(Selector, SelectWrite(address, 0x4F05), colour);
+    if (left == 0) break;
+    if (error >= 0) {
+      address += minor_step;
+      error -= major;
     }
-    cpu::Write8(Selector, static_cast<uint16_t>(at), colour);
-  };
-  if (a > b) {
-    auto error = static_cast<int16_t>(b - a / 2);
-    for (;;) {
-      plot();
-      if (at == end) break;
-      if (error >= 0) {
-        at += y_step;
-        error = static_cast<int16_t>(error - a);
-      }
-      at += x_step;
-      error = static_cast<int16_t>(error + b);
-    }
-  } else {
-    auto error = static_cast<int16_t>(a - b / 2);
-    for (;;) {
-      plot();
-      if (at == end) break;
-      if (error >= 0) {
-        at += x_step;
-        error = static_cast<int16_t>(error - b);
-      }
-      at += y_step;
-      error = static_cast<int16_t>(error + a);
-    }
+    address += major_step;
+    error += minor;
   }
   CoupleWrite();
 }
@@ -258,17 +275,19 @@ void ScreenSurface::CopySurface(Surface& source) {
   // once; every other row takes WriteSpan itself.
   uint32_t rows = uint32_t{last} + 1;
   for (uint32_t i = 0; i < rows;) {
-    std::span<const uint8_t> from = flat::Readable(source.Selector);
-    std::span<uint8_t> to = flat::Writable(Selector);
-    // Row offsets less the bank's start: rows of other banks wrap past the end.
-    i += flat::MoveRowsWhileInside(
-        {from.data(), from.size(), &source.RowOffset[i], source.BaseOffset},
-        {to.data(), std::min<uint64_t>(to.size(), kWindowBytes - 1), &RowOffset[i],
-         0u - (uint32_t{WriteBank} << 16)},
-        rows - i, width);
-    if (i == rows) break;
-    WriteSpan({source.BaseOffset + source.RowOffset[i], source.Selector}, 0,
-              static_cast<int16_t>(i), width);
+    if (i < kMaxRows) {
+      std::span<const uint8_t> from = flat::Readable(source.Selector);
+      std::span<uint8_t> to = flat::Writable(Selector);
+      // Window offsets are video addresses less the bank's start: rows of
+      // other banks wrap past the end.
+      i += flat::MoveRowsWhileInside(
+          {from.data(), from.size(), &source.RowOffset[i], source.BaseOffset},
+          {to.data(), std::min<uint64_t>(to.size(), kWindowBytes - 1), &RowOffset[i],
+           BaseOffset - BankStart(WriteBank)},
+          std::min<uint32_t>(rows, kMaxRows) - i, width);
+      if (i == rows) break;
+    }
+    WriteSpan({flat::RowStart(source, i), source.Selector}, 0, static_cast<int16_t>(i), width);
     ++i;
   }
   CoupleWrite();
@@ -280,7 +299,7 @@ void ScreenSurface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, in
   if (LinearBuffer) return Surface::CopyRect(dest_x, dest_y, source, x1, y1, x2, y2);
   auto width = static_cast<uint16_t>(x2 - x1 + 1);
   for (uint32_t r = U(y1); r <= U(y2); ++r)
-    WriteSpan({source.BaseOffset + source.RowOffset[r] + U(x1), source.Selector}, dest_x,
+    WriteSpan({flat::RowStart(source, r) + U(x1), source.Selector}, dest_x,
               static_cast<int16_t>(dest_y + (r - U(y1))), width);
 }
 
@@ -291,7 +310,7 @@ void ScreenSurface::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
   if (!PlanStretch(x1, y1, x2, y2, sx1, sy1, sx2, sy2, MaxX, MaxY, plan)) return;
   auto columns = static_cast<uint32_t>(plan.X2 - plan.X1 + 1);
   std::vector<uint8_t> row(columns);
-  uint32_t row_start = RowOffset[U(plan.Y1)] + U(plan.X1);
+  uint32_t row_start = VideoAddress(plan.X1, plan.Y1);
   for (uint32_t r = 0; r <= static_cast<uint32_t>(plan.Y2 - plan.Y1); ++r) {
     uint32_t source_row = ((uint32_t{plan.SourceY} << 16) + r * plan.StepY) >> 16;
     uint32_t base = flat::RowStart(source, source_row);
@@ -307,12 +326,12 @@ void ScreenSurface::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
 
 void ScreenSurface::WriteSpan(FlatPointer source, int16_t x, int16_t y, uint16_t count) {
   if (LinearBuffer) return;
-  uint32_t a = RowOffset[U(y)] + U(x);
+  uint32_t a = VideoAddress(x, y);
   const uint8_t* from = cpu::ReadRange(source.Selector, source.Offset, count);
-  uint32_t off = a & 0xFFFF;
+  WindowSpot spot = InWindow(a);
   // Most spans lie in the bank already shown and end before the window's end.
-  if ((a >> 16) == WriteBank && off + count < kWindowBytes) [[likely]] {
-    std::memcpy(cpu::WriteRange(Selector, off, count), from, count);
+  if (spot.Bank == WriteBank && spot.Offset + count < kWindowBytes) [[likely]] {
+    std::memcpy(cpu::WriteRange(Selector, spot.Offset, count), from, count);
   } else {
     StoreRun(a, from, 0, count, true);
   }
@@ -321,7 +340,7 @@ void ScreenSurface::WriteSpan(FlatPointer source, int16_t x, int16_t y, uint16_t
 
 void ScreenSurface::ReadSpan(int16_t x, int16_t y, FlatPointer dest, uint16_t count) {
   if (LinearBuffer) return;
-  LoadRun(RowOffset[U(y)] + U(x), cpu::WriteRange(dest.Selector, dest.Offset, count), count, true);
+  LoadRun(VideoAddress(x, y), cpu::WriteRange(dest.Selector, dest.Offset, count), count, true);
   CoupleRead();
 }
 

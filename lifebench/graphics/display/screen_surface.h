@@ -102,8 +102,12 @@ class ScreenSurface : public Surface {
   uint16_t RealSegment(FarPointer buffer) const;
   void ConvertPointer(uint16_t offset);
   void CallWindow(uint16_t window, uint16_t bank, uint16_t ax = 0);
-  // Window offset of video address `a` with its bank shown for writing / reading.
-  uint16_t SelectWrite(uint32_t a);
+  // The video address of (x, y), BaseOffset added; a row past the row table
+  // faults as it does on a flat board.
+  uint32_t VideoAddress(int16_t x, int16_t y) const;
+  // Window offset of video address `a` with its bank shown for writing
+  // (the window routine called with `ax`) / reading.
+  uint16_t SelectWrite(uint32_t a, uint16_t ax = 0);
   uint16_t SelectRead(uint32_t a);
   void AdvanceWrite();
   void AdvanceRead();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "lifebench/graphics/display/screen_surface.h"
@@ -435,3 +439,148 @@ TEST_F(ScreenDrawing, WindowMovesReachTheAdapterThroughEveryRoutine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block of `bytes` in flat memory, for images and sprites.
+graphics::FlatPointer Store(const std::vector<uint8_t>& bytes, uint16_t& selector) {
+  pmode::AllocFlat(selector, static_cast<uint32_t>(bytes.size()));
+  std::memcpy(machine::cpu::WriteRange(selector, 0, static_cast<uint32_t>(bytes.size())),
+              bytes.data(), bytes.size());
+  return {0, selector};
+}
+
+// An image block of w x h pixels, and a sprite of two rows of runs.
+std::vector<uint8_t> Image(uint16_t w, uint16_t h) {
+  std::vector<uint8_t> b{static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+                         static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8)};
+  for (uint32_t i = 0; i < uint32_t{w} * h; ++i) b.push_back(static_cast<uint8_t>(1 + i % 251));
+  return b;
+}
+std::vector<uint8_t> Sprite() {
+  return {0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0,          // header, row table of 2 rows
+          2, 3, 0, 2, 0, 0x51, 0x52, 1, 0, 1, 0, 0x53,  // row 0: two runs
+          1, 0, 0, 3, 0, 0x54, 0x55, 0x56};             // row 1: one run
+}
+
+}  // namespace
+
+// Rows from 1200 up have no row-table entry. Every banked operation that
+// looks a row up faults there, as the same call does on a flat board, with
+// nothing drawn, no window moved and no host memory past the table read.
+TEST_F(ScreenDrawing, RowsPastTheTableFaultInEveryBankedOperation) {
+  for (auto [profile, mode] : {std::pair{"vbe1.2", 0x101}, std::pair{"split-windows", 0x101},
+                               std::pair{"vbe2", 0x13}}) {
+    SCOPED_TRACE(::testing::Message() << profile << " " << mode);
+    Start(profile, static_cast<uint16_t>(mode));
+    graphics::Surface& flat = PatternBoard(640, 480);
+    graphics::Surface& source = PatternBoard(16, 16);
+    uint16_t image_selector = 0, sprite_selector = 0;
+    graphics::FlatPointer image = Store(Image(8, 4), image_selector);
+    graphics::FlatPointer sprite = Store(Sprite(), sprite_selector);
+    graphics::FlatPointer block = Buffer(4 + 16 * 16);
+    screen.Clear(7);
+    screen.PutPixel(0, 0, 7);  // both windows on bank 0
+    const std::vector<uint8_t> vram_before(VramHost(), VramHost() + Pc().Video().Memory().Size());
+    struct Case {
+      const char* Name;
+      std::function<void(graphics::Surface&)> Draw;
+      bool OnFlat;  // the operation exists on a flat board too
+    };
+    const Case cases[] = {
+        {"PutImage", [&](graphics::Surface& s) { s.PutImage(0, 1300, image); }, true},
+        {"GetImage", [&](graphics::Surface& s) { s.GetImage(0, 1300, 15, 1315, block); }, true},
+        {"PutSprite", [&](graphics::Surface& s) { s.PutSprite(3, 1200, sprite); }, true},
+        {"Line", [&](graphics::Surface& s) { s.Line(0, 1640, 0, 1640, 1); }, true},
+        {"Line from row 1200", [&](graphics::Surface& s) { s.Line(5, 1200, 0, 0, 1); }, true},
+        {"CopyRect source", [&](graphics::Surface& s) { s.CopyRect(0, 0, source, 0, 1300, 3, 1301); },
+         true},
+        {"CopyRect target",
+         [&](graphics::Surface& s) { s.CopyRect(0, 1250, source, 0, 0, 3, 1); }, true},
+        {"WriteSpan",
+         [&](graphics::Surface& s) {
+           static_cast<ScreenSurface&>(s).WriteSpan({0, source.Selector}, 0, 1300, 10);
+         },
+         false},
+        {"ReadSpan",
+         [&](graphics::Surface& s) { static_cast<ScreenSurface&>(s).ReadSpan(0, 1300, block, 10); },
+         false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Name);
+      WindowCallLog log(screen);
+      EXPECT_THROW(c.Draw(screen), machine::ProtectionFault);
+      EXPECT_TRUE(log.Calls().empty());
+      if (c.OnFlat) {
+        EXPECT_THROW(c.Draw(flat), machine::ProtectionFault);
+      }
+    }
+    EXPECT_TRUE(std::equal(vram_before.begin(), vram_before.end(), VramHost()))
+        << "video memory unchanged";
+    pmode::FreeFlat(image_selector);
+    pmode::FreeFlat(sprite_selector);
+    FreeBuffers();
+    screen.Done();
+  }
+}
+
+// A view made with SetView of the screen itself draws in its rectangle: the
+// same bytes as the same view of a flat board of the screen's shape, through
+// every operation, Clear of the view filling only the rectangle.
+TEST_F(ScreenDrawing, AViewOfABankedScreenDrawsWhereAViewOfAFlatBoardDraws) {
+  for (auto [profile, mode] : {std::pair{"vbe1.2", 0x101}, std::pair{"split-windows", 0x101},
+                               std::pair{"vbe2", 0x13}}) {
+    SCOPED_TRACE(::testing::Message() << profile << " " << mode);
+    Start(profile, static_cast<uint16_t>(mode));
+    const uint32_t width = static_cast<uint32_t>(screen.MaxX + 1);
+    const uint32_t height = static_cast<uint32_t>(screen.MaxY + 1);
+    graphics::Surface& flat = PatternBoard(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+    graphics::Surface& source = PatternBoard(40, 30);
+    for (uint32_t y = 0; y < height; ++y)  // the same background on both
+      for (uint32_t x = 0; x < width; ++x)
+        screen.PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                        static_cast<uint8_t>(x * 7 + y * 13));
+    uint16_t image_selector = 0, sprite_selector = 0;
+    graphics::FlatPointer image = Store(Image(30, 12), image_selector);
+    graphics::FlatPointer sprite = Store(Sprite(), sprite_selector);
+    graphics::FlatPointer screen_block = Buffer(4 + 20 * 20), flat_block = Buffer(4 + 20 * 20);
+    // In mode 101h the rectangle crosses the bank boundaries at rows 102 and 204.
+    const uint16_t x0 = 100, y0 = mode == 0x13 ? 40 : 90;
+    const uint16_t w = mode == 0x13 ? 200 : 400, h = mode == 0x13 ? 150 : 200;
+    auto draw = [&](graphics::Surface& s, graphics::FlatPointer got) {
+      s.Clear(9);
+      s.PutPixel(3, 4, 10);
+      s.HLine(-5, 1000, 20, 11);
+      s.VLine(7, -3, 500, 12);
+      s.Line(0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), 13);
+      s.Line(static_cast<int16_t>(w - 1), 5, 2, static_cast<int16_t>(h - 2), 14);
+      s.FillRect(10, 10, 60, 70, 15);
+      s.Circle(100, 100, 40, 16);
+      s.PutImage(50, static_cast<int16_t>(h - 20), image);
+      s.PutSprite(5, 30, sprite);
+      s.CopyRect(150, 12, source, 2, 3, 30, 25);
+      s.StretchCopy(120, 60, 199, 119, source, 0, 0, 39, 29);
+      s.GetImage(40, 40, 59, 59, got);
+      s.CopySurface(source);
+    };
+    // The screen narrows itself; a board that owns its block cannot, so a
+    // surface of its own becomes the view of it.
+    screen.SetView(screen, x0, y0, w, h);
+    graphics::Surface flat_view;
+    flat_view.SetView(flat, x0, y0, w, h);
+    draw(screen, screen_block);
+    draw(flat_view, flat_block);
+    const uint8_t* expected = machine::cpu::ReadRange(flat.Selector, 0, width * height);
+    for (uint32_t a = 0; a < width * height; ++a)
+      ASSERT_EQ(Vram(a), expected[a]) << "pixel " << a % width << "," << a / width;
+    EXPECT_EQ(Vram((y0 + 2u) * width + x0 + w - 3), 9) << "the view was cleared";
+    EXPECT_NE(Vram((y0 - 1u) * width + x0), 9) << "and nothing above it";
+    const uint8_t* got = machine::cpu::ReadRange(screen_block.Selector, 0, 4 + 20 * 20);
+    const uint8_t* want = machine::cpu::ReadRange(flat_block.Selector, 0, 4 + 20 * 20);
+    EXPECT_TRUE(std::equal(got, got + 4 + 20 * 20, want)) << "GetImage read the same block";
+    pmode::FreeFlat(image_selector);
+    pmode::FreeFlat(sprite_selector);
+    FreeBuffers();
+    screen.Done();
+  }
+}
