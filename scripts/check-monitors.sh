@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shows a known picture on the window monitor under Xvfb and on the terminal
+# Shows known pictures on the window monitor under Xvfb and on the terminal
 # monitor under tmux, captures each and compares it with the expected pixels.
 # Usage: check-monitors.sh [BUILD_DIR]   (default build/debug, already built)
 set -euo pipefail
@@ -13,34 +13,54 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+passed=0
 
-echo "== window monitor under Xvfb"
+echo "== window monitor under Xvfb, --scale=2"
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 display=":$(cat "$work/display")"
-DISPLAY=$display timeout 20 "$check" --display=window --hold-ms=3000 >"$work/window.log" 2>&1 &
+DISPLAY=$display timeout 20 "$check" --display=window --scale=2 --hold-ms=3000 >"$work/window.log" 2>&1 &
 shown=$!
 sleep 2
 xwd -root -silent -display "$display" >"$work/window.xwd"
+xwininfo -root -tree -display "$display" >"$work/windows.txt"
 wait "$shown"
 cat "$work/window.log"
 python3 scripts/compare_capture.py xwd "$work/window.xwd"
+python3 scripts/compare_capture.py window-size 640 480 "$work/windows.txt"
+passed=$((passed + 2))
 
-echo "== terminal monitor under tmux"
-tmux -L monitor-check -f /dev/null new-session -d -x 160 -y 50 \
-  "timeout --foreground 20 $check --display=terminal --hold-ms=3000 2>$work/terminal.log; echo \$? >$work/terminal.rc; sleep 30"
-sleep 2
-tmux -L monitor-check capture-pane -e -p >"$work/terminal.txt"
-for _ in $(seq 100); do [[ -s "$work/terminal.rc" ]] && break; sleep 0.1; done
-cat "$work/terminal.log"
-[[ "$(cat "$work/terminal.rc")" == 0 ]] || { echo "monitor_check failed"; exit 1; }
-python3 scripts/compare_capture.py tmux "$work/terminal.txt"
-# Text mode again: the pane is back on the normal screen with no picture left.
-tmux -L monitor-check capture-pane -e -p >"$work/after.txt"
-if grep -q $'\u2584' "$work/after.txt"; then
-  echo "the terminal still shows the picture after text mode"
-  exit 1
-fi
-echo "monitor checks: 2 passed, 0 failed"
+# Runs monitor_check on the terminal monitor in a tmux pane of COLUMNS x ROWS
+# with the environment ENV, captures the pane while the picture shows and
+# then once more after text mode. Usage: on_terminal NAME COLUMNS ROWS ENV ARGS...
+on_terminal() {
+  local name=$1 columns=$2 rows=$3 env=$4
+  shift 4
+  echo "== terminal monitor under tmux, $columns x $rows, $name"
+  tmux -L monitor-check -f /dev/null new-session -d -x "$columns" -y "$rows" \
+    "env $env timeout --foreground 20 $check --display=terminal --hold-ms=3000 $* 2>$work/$name.log; echo \$? >$work/$name.rc; sleep 30"
+  sleep 2
+  tmux -L monitor-check capture-pane -e -p >"$work/$name.txt"
+  for _ in $(seq 100); do [[ -s "$work/$name.rc" ]] && break; sleep 0.1; done
+  cat "$work/$name.log"
+  [[ "$(cat "$work/$name.rc")" == 0 ]] || { echo "monitor_check failed"; exit 1; }
+  tmux -L monitor-check capture-pane -e -p >"$work/$name.after.txt"
+  tmux -L monitor-check kill-server
+  # Text mode again: the pane is back on the normal screen with no picture left.
+  if LC_ALL=C grep -qE $'\xe2(\x96\x84|[\xa0-\xa3])' "$work/$name.after.txt"; then
+    echo "the terminal still shows the picture after text mode"
+    exit 1
+  fi
+}
+
+on_terminal bars 160 50 COLORTERM=truecolor --picture=bars
+python3 scripts/compare_capture.py tmux "$work/bars.txt"
+on_terminal dots 160 50 "-u COLORTERM" --picture=dots
+python3 scripts/compare_capture.py dots "$work/dots.txt"
+python3 scripts/compare_capture.py palette256 "$work/dots.txt"
+on_terminal sparse 80 24 COLORTERM=truecolor --picture=sparse
+python3 scripts/compare_capture.py sparse "$work/sparse.txt"
+passed=$((passed + 4))
+echo "monitor checks: $passed passed, 0 failed"

@@ -47,7 +47,7 @@ Machine::Machine(MachineConfig config)
   runtime_ = std::make_unique<RuntimeSystem>(*this);
   try {
     video_ = std::make_unique<video::VideoAdapter>(*this, config_.Video);
-    monitor_ = monitor::StartMonitor(config_.Video.Monitor, *video_);
+    monitor_ = monitor::StartMonitor(config_.Video.Monitor, *video_, config_.Video.Settings);
   } catch (...) {
     monitor_.reset();
     video_.reset();

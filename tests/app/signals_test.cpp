@@ -34,7 +34,17 @@ using testing_support::SameSettings;
 
 const char kEnterGraphics[] = "\x1b[?1049h";
 const char kLeaveGraphics[] = "\x1b[?1049l";
-const char kHalfBlock[] = "\u2584";
+
+// Where the first cell of a picture (a braille cell, U+2800 to U+28FF, or a
+// half block) lies in the output from `from` on; npos when there is none.
+size_t FindPictureCell(const std::string& out, size_t from = 0) {
+  for (size_t at = out.find('\xE2', from); at != std::string::npos; at = out.find('\xE2', at + 1)) {
+    if (at + 2 >= out.size()) break;
+    auto second = static_cast<unsigned char>(out[at + 1]);
+    if ((second >= 0xA0 && second <= 0xA3) || out.compare(at, 3, "\u2584") == 0) return at;
+  }
+  return std::string::npos;
+}
 
 struct SignalCase {
   const char* Name;
@@ -80,14 +90,14 @@ TEST_P(SignalsOnTheTerminal, LeaveTheTerminalAsItWas) {
   PtyRun run(Command("--display=terminal"));
   ASSERT_TRUE(run.WaitForOutput(kEnterGraphics, 10s)) << "no graphics shown:\n" << run.Output();
   run.Drain(300ms);  // a few frames
-  ASSERT_NE(run.Output().find(kHalfBlock), std::string::npos) << "no picture drawn";
+  ASSERT_NE(FindPictureCell(run.Output()), std::string::npos) << "no picture drawn";
   SendSignals(run, c);
   ExpectEndedBySignal(run, c);
   const std::string& out = run.Output();
   EXPECT_EQ(LeftChanged(out), "");
   size_t left = out.rfind(kLeaveGraphics);
   ASSERT_NE(left, std::string::npos) << "the alternate screen was never left";
-  EXPECT_EQ(out.find(kHalfBlock, left), std::string::npos)
+  EXPECT_EQ(FindPictureCell(out, left), std::string::npos)
       << "picture drawn after the terminal was restored";
 }
 

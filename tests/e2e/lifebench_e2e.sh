@@ -176,7 +176,7 @@ PY
     picture=no
     for _ in $(seq 200); do
       [[ -s "$work/rc" ]] && break
-      if tmux -L "$server" capture-pane -p 2>/dev/null | grep -q $'\u2584'; then
+      if tmux -L "$server" capture-pane -p 2>/dev/null | LC_ALL=C grep -qE $'\xe2(\x96\x84|[\xa0-\xa3])'; then
         picture=yes
         break
       fi

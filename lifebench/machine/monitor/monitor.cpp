@@ -49,13 +49,14 @@ MonitorKind ResolveAuto() {
   return MonitorKind::kNone;
 }
 
-std::unique_ptr<Monitor> StartMonitor(MonitorKind kind, video::VideoAdapter& adapter) {
+std::unique_ptr<Monitor> StartMonitor(MonitorKind kind, video::VideoAdapter& adapter,
+                                      const MonitorSettings& settings) {
   if (kind == MonitorKind::kAuto) kind = ResolveAuto();
   switch (kind) {
-    case MonitorKind::kTerminal: return StartTerminalMonitor(adapter);
+    case MonitorKind::kTerminal: return StartTerminalMonitor(adapter, settings.Colours);
     case MonitorKind::kWindow:
 #ifdef LIFEBENCH_HAVE_SDL2
-      return StartWindowMonitor(adapter);
+      return StartWindowMonitor(adapter, settings.WindowScale);
 #else
       throw std::runtime_error("the window monitor is not built in (SDL2 was not found)");
 #endif

@@ -3,7 +3,7 @@
 /// the mode. Monitors run beside the program and never change what it sees.
 ///
 ///   none      shows nothing (tests, headless runs)
-///   terminal  truecolor half-block cells on the controlling terminal
+///   terminal  braille or half-block cells on the controlling terminal
 ///   window    a window of its own (built when SDL2 is found)
 #pragma once
 
@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "lifebench/machine/monitor/terminal_colours.h"
 
 namespace machine::video {
 class VideoAdapter;
@@ -26,6 +28,12 @@ enum class MonitorKind { kNone, kTerminal, kWindow, kAuto };
 bool ParseMonitorKind(std::string_view name, MonitorKind& kind);
 /// The name ParseMonitorKind() takes for `kind`.
 const char* MonitorKindName(MonitorKind kind);
+
+/// How the monitors show the picture.
+struct MonitorSettings {
+  TerminalColours Colours = TerminalColours::kAuto;  ///< terminal: kAuto asks the environment
+  int WindowScale = 0;  ///< window: 0 for the largest whole scale that fits the desktop
+};
 
 /// Receives the set-1 scan codes of the keys pressed and released in the
 /// monitor (make codes, break codes with bit 7 set, E0h prefixes).
@@ -54,8 +62,10 @@ bool WindowMonitorBuilt();
 /// display is reachable, else the terminal when there is one, else none.
 MonitorKind ResolveAuto();
 
-/// Starts a monitor on the adapter. Throws std::runtime_error with a reason a
-/// user can act on when the kind cannot be had (no terminal, no display).
-std::unique_ptr<Monitor> StartMonitor(MonitorKind kind, video::VideoAdapter& adapter);
+/// Starts a monitor on the adapter, showing the picture as `settings` say.
+/// Throws std::runtime_error with a reason a user can act on when the kind
+/// cannot be had (no terminal, no display).
+std::unique_ptr<Monitor> StartMonitor(MonitorKind kind, video::VideoAdapter& adapter,
+                                      const MonitorSettings& settings = {});
 
 }  // namespace machine::monitor

@@ -9,12 +9,13 @@ namespace machine::monitor {
 
 // Whether a controlling terminal can be opened.
 bool TerminalReachable();
-std::unique_ptr<Monitor> StartTerminalMonitor(video::VideoAdapter& adapter);
+std::unique_ptr<Monitor> StartTerminalMonitor(video::VideoAdapter& adapter,
+                                              TerminalColours colours);
 
 #ifdef LIFEBENCH_HAVE_SDL2
 // Whether SDL can open a video display here.
 bool DisplayReachable();
-std::unique_ptr<Monitor> StartWindowMonitor(video::VideoAdapter& adapter);
+std::unique_ptr<Monitor> StartWindowMonitor(video::VideoAdapter& adapter, int scale);
 #else
 inline bool DisplayReachable() { return false; }
 #endif

@@ -1,7 +1,7 @@
 // The terminal monitor: while a graphics mode is set, the picture is drawn on
-// the controlling terminal in the alternate screen, two pixels per cell ("▄"
-// with the lower pixel as foreground and the upper one as background, in
-// truecolor), scaled to fit with a 4:3 shape, about 30 times a second. Keys
+// the controlling terminal in the alternate screen (braille cells for two
+// colours, half-blocks for more; terminal_picture.h), shrunk to fit, about 30
+// times a second. Keys
 // typed there become set-1 make codes, each followed a little later by its
 // break code, since a terminal reports no key releases. Text mode, the end of
 // the process, a run-time error or a signal put the terminal back as it was.
@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -27,7 +26,8 @@
 
 #include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/machine/monitor/monitors.h"
-#include "lifebench/machine/video/screenshot.h"
+#include "lifebench/machine/monitor/terminal_painter.h"
+#include "lifebench/machine/monitor/terminal_picture.h"
 #include "lifebench/machine/video/video_adapter.h"
 
 namespace machine::monitor {
@@ -35,8 +35,6 @@ namespace {
 
 constexpr auto kFramePeriod = std::chrono::milliseconds(33);
 constexpr auto kReleaseDelay = std::chrono::milliseconds(120);
-// A cell value no pair of 24-bit colours makes.
-constexpr uint64_t kNeverDrawn = ~uint64_t{0};
 
 // What restores the terminal must be reachable from a signal handler.
 int g_tty = -1;
@@ -97,7 +95,8 @@ void OnSignal(int signal) {
 
 class TerminalMonitor : public Monitor {
  public:
-  TerminalMonitor(video::VideoAdapter& adapter, int tty) : adapter_(adapter), tty_(tty) {
+  TerminalMonitor(video::VideoAdapter& adapter, int tty, TerminalColours colours)
+      : adapter_(adapter), tty_(tty), colours_(colours) {
     g_tty = tty;
     g_ending = false;
     tcgetattr(tty_, &g_saved);
@@ -144,7 +143,7 @@ class TerminalMonitor : public Monitor {
     for (int signal : kSignals) sigaddset(&handled, signal);
     pthread_sigmask(SIG_BLOCK, &handled, &previous);
     RestoreTerminal();
-    previous_.clear();
+    painter_.Forget();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
 
@@ -167,7 +166,7 @@ class TerminalMonitor : public Monitor {
           Draw(frame);
         } else if (g_state == kChanged) {
           RestoreTerminal();
-          previous_.clear();
+          painter_.Forget();
         }
         g_busy = false;
       }
@@ -184,7 +183,7 @@ class TerminalMonitor : public Monitor {
     g_state = kChanged;
     tcsetattr(tty_, TCSAFLUSH, &raw);
     Write("\x1b[?1049h\x1b[?25l\x1b[2J");
-    previous_.clear();
+    painter_.Forget();
   }
 
   void Write(const std::string& text) {
@@ -202,67 +201,8 @@ class TerminalMonitor : public Monitor {
       size.ws_col = 80;
       size.ws_row = 24;
     }
-    // Half-block pixels are about square; fit a 4:3 picture into the cells.
-    int columns = size.ws_col, pixel_rows = size.ws_row * 2;
-    int width = columns, height = width * 3 / 4;
-    if (height > pixel_rows) {
-      height = pixel_rows;
-      width = height * 4 / 3;
-    }
-    height &= ~1;
-    if (width < 1 || height < 2) return;
-    int left = (columns - width) / 2 + 1, top = (size.ws_row - height / 2) / 2 + 1;
-    if (width != width_ || height != height_ || frame.ModeSerial != serial_) {
-      previous_.assign(static_cast<size_t>(width) * height / 2, kNeverDrawn);
-      width_ = width;
-      height_ = height;
-      serial_ = frame.ModeSerial;
-      Write("\x1b[0m\x1b[2J");
-      fg_ = bg_ = 0xFFFFFFFF;
-    }
-    auto colour = [&](int x, int y) {
-      size_t px = static_cast<size_t>(x) * frame.Mode.Width / width;
-      size_t py = static_cast<size_t>(y) * frame.Mode.Height / height;
-      uint8_t index = frame.Pixels[py * frame.Mode.Width + px];
-      const uint8_t* dac = &frame.Dac[index * 3u];
-      return uint32_t{video::Scale6To8(dac[0])} << 16 | uint32_t{video::Scale6To8(dac[1])} << 8 |
-             video::Scale6To8(dac[2]);
-    };
-    std::string out = "\x1b[?2026h";
-    char code[48];
-    for (int row = 0; row < height / 2; ++row) {
-      bool placed = false;
-      for (int x = 0; x < width; ++x) {
-        uint32_t upper = colour(x, row * 2), lower = colour(x, row * 2 + 1);
-        uint64_t cell = uint64_t{upper} << 24 | lower;
-        uint64_t& seen = previous_[static_cast<size_t>(row) * width + x];
-        if (seen == cell) {
-          placed = false;
-          continue;
-        }
-        seen = cell;
-        if (!placed) {
-          std::snprintf(code, sizeof code, "\x1b[%d;%dH", top + row, left + x);
-          out += code;
-          placed = true;
-        }
-        if (lower != fg_) {
-          std::snprintf(code, sizeof code, "\x1b[38;2;%u;%u;%um", lower >> 16, (lower >> 8) & 255,
-                        lower & 255);
-          out += code;
-          fg_ = lower;
-        }
-        if (upper != bg_) {
-          std::snprintf(code, sizeof code, "\x1b[48;2;%u;%u;%um", upper >> 16, (upper >> 8) & 255,
-                        upper & 255);
-          out += code;
-          bg_ = upper;
-        }
-        out += "\u2584";
-      }
-    }
-    out += "\x1b[?2026l";
-    Write(out);
+    CellPicture picture = LayOutPicture(frame, size.ws_col, size.ws_row, colours_);
+    Write(painter_.Paint(picture, size.ws_col, size.ws_row));
     ++frames_;
   }
 
@@ -348,10 +288,8 @@ class TerminalMonitor : public Monitor {
   std::mutex terminal_mutex_;
   uint64_t released_serial_ = ~uint64_t{0};  // the mode whose picture TextComing ended
   std::vector<Release> pending_;
-  std::vector<uint64_t> previous_;
-  int width_ = 0, height_ = 0;
-  uint64_t serial_ = 0;
-  uint32_t fg_ = 0xFFFFFFFF, bg_ = 0xFFFFFFFF;
+  TerminalColours colours_;
+  TerminalPainter painter_;
 };
 
 int OpenTerminal() { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
@@ -365,14 +303,17 @@ bool TerminalReachable() {
   return true;
 }
 
-std::unique_ptr<Monitor> StartTerminalMonitor(video::VideoAdapter& adapter) {
+std::unique_ptr<Monitor> StartTerminalMonitor(video::VideoAdapter& adapter,
+                                              TerminalColours colours) {
   int fd = OpenTerminal();
   if (fd < 0) throw std::runtime_error("no controlling terminal for the terminal monitor");
   if (g_tty >= 0) {
     close(fd);
     throw std::runtime_error("the terminal already has a monitor");
   }
-  return std::make_unique<TerminalMonitor>(adapter, fd);
+  if (colours == TerminalColours::kAuto)
+    colours = ColoursFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM"));
+  return std::make_unique<TerminalMonitor>(adapter, fd, colours);
 }
 
 }  // namespace machine::monitor

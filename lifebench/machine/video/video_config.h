@@ -17,6 +17,7 @@ struct VideoConfig {
   uint32_t MemoryBytes = 8u << 20;
   /// What shows the picture; none by default.
   monitor::MonitorKind Monitor = monitor::MonitorKind::kNone;
+  monitor::MonitorSettings Settings;  // how the monitor shows the picture
 };
 
 }  // namespace machine::video

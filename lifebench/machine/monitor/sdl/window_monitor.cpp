@@ -1,17 +1,22 @@
 // The window monitor: a window of its own, on its own thread, that shows the
-// picture while a graphics mode is set, at an integer scale with a 4:3 shape,
-// presented at the display's refresh rate. Keys are taken by position (SDL
-// scancodes, so any keyboard layout works) and passed on as set-1 make and
-// break codes with E0h prefixes. Closing the window presses Escape.
+// picture while a graphics mode is set, at a whole scale with a 4:3 shape
+// (the largest that fits the desktop, or the one asked for), nearest
+// neighbour, presented at the display's refresh rate; its title names the
+// mode. F11 and Alt+Enter switch between the window and the full screen,
+// where the picture keeps its 4:3 shape. Other keys are taken by position
+// (SDL scancodes, so any keyboard layout works) and passed on as set-1 make
+// and break codes with E0h prefixes. Closing the window presses Escape.
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,7 +37,7 @@ bool InitVideo() {
 
 class WindowMonitor : public Monitor {
  public:
-  explicit WindowMonitor(video::VideoAdapter& adapter) : adapter_(adapter) {
+  WindowMonitor(video::VideoAdapter& adapter, int scale) : adapter_(adapter), scale_(scale) {
     std::promise<std::string> started;
     std::future<std::string> result = started.get_future();
     thread_ = std::thread([this, &started] { Run(started); });
@@ -59,6 +64,7 @@ class WindowMonitor : public Monitor {
       started.set_value(std::string("no display for the window monitor: ") + SDL_GetError());
       return;
     }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_Window* window = SDL_CreateWindow("lifebench", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
@@ -77,11 +83,13 @@ class WindowMonitor : public Monitor {
     while (!stop_) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_KEYDOWN && !event.key.repeat)
+        if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && IsFullScreenKey(event.key)) {
+          if (event.type == SDL_KEYDOWN && !event.key.repeat) ToggleFullScreen(window);
+        } else if (event.type == SDL_KEYDOWN && !event.key.repeat) {
           Key(event.key.keysym.scancode, false);
-        else if (event.type == SDL_KEYUP)
+        } else if (event.type == SDL_KEYUP) {
           Key(event.key.keysym.scancode, true);
-        else if (event.type == SDL_QUIT) {
+        } else if (event.type == SDL_QUIT) {
           Key(SDL_SCANCODE_ESCAPE, false);
           Key(SDL_SCANCODE_ESCAPE, true);
         }
@@ -98,9 +106,14 @@ class WindowMonitor : public Monitor {
           if (texture) SDL_DestroyTexture(texture);
           texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_STREAMING, w, h);
-          int scale = ScaleFor(w);
-          SDL_SetWindowSize(window, w * scale, w * 3 / 4 * scale);
-          SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+          // The picture fills a 4:3 area, letterboxed in the full screen.
+          SDL_RenderSetLogicalSize(renderer, w, w * 3 / 4);
+          SDL_SetWindowTitle(window, Title(frame.Mode).c_str());
+          int scale = scale_ > 0 ? scale_ : ScaleFor(w);
+          if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+            SDL_SetWindowSize(window, w * scale, w * 3 / 4 * scale);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+          }
           SDL_ShowWindow(window);
           shown = true;
         }
@@ -128,6 +141,27 @@ class WindowMonitor : public Monitor {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
+  // "lifebench: mode 13h, 320×200".
+  static std::string Title(const video::DisplayMode& mode) {
+    char title[64];
+    std::snprintf(title, sizeof title, "lifebench: mode %Xh, %u\u00d7%u", mode.Number, mode.Width,
+                  mode.Height);
+    return title;
+  }
+
+  // F11, and Enter (either one) with Alt held.
+  static bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
+    SDL_Scancode code = key.keysym.scancode;
+    return code == SDL_SCANCODE_F11 ||
+           ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+            (key.keysym.mod & KMOD_ALT) != 0);
+  }
+
+  static void ToggleFullScreen(SDL_Window* window) {
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
   // The largest whole scale at which a 4:3 picture `width` pixels wide fits
   // the usable desktop; at least 1.
   static int ScaleFor(int width) {
@@ -148,6 +182,7 @@ class WindowMonitor : public Monitor {
   }
 
   video::VideoAdapter& adapter_;
+  const int scale_;  // 0: the largest that fits
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<uint64_t> frames_{0};
@@ -164,8 +199,8 @@ bool DisplayReachable() {
   return true;
 }
 
-std::unique_ptr<Monitor> StartWindowMonitor(video::VideoAdapter& adapter) {
-  return std::make_unique<WindowMonitor>(adapter);
+std::unique_ptr<Monitor> StartWindowMonitor(video::VideoAdapter& adapter, int scale) {
+  return std::make_unique<WindowMonitor>(adapter, scale);
 }
 
 }  // namespace machine::monitor
