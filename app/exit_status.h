@@ -7,7 +7,7 @@
 namespace app {
 
 constexpr int kUsageError = 2;             // a bad command line; nothing has run
-constexpr int kScreenshotNotWritten = 74;  // the run ended, its screenshot could not be saved
+constexpr int kScreenshotNotWritten = 74;  // the run ended, its screenshot or recording could not be saved
 constexpr int kReportNotWritten = 74;      // the runs ended, their report could not be saved
 
 }  // namespace app

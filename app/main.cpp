@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
   int status = 0;
   for (int k = 1; k <= options.Runs && status == 0; ++k) {
     if (progress) std::fprintf(stderr, "lifebench: run %d of %d\n", k, options.Runs);
-    // The screenshot is the last frame of the last run.
-    runs.push_back(app::RunOnce(options, k == options.Runs ? options.Screenshot : ""));
+    // The screenshot and the recording are of the last run.
+    const bool last = k == options.Runs;
+    runs.push_back(app::RunOnce(options, last ? options.Screenshot : "", last ? options.Record : ""));
     status = runs.back().Status;
   }
   if (options.Runs > 1)

@@ -7,6 +7,7 @@
 
 #include "app/time_of_day.h"
 #include "lifebench/machine/output_file.h"
+#include "lifebench/machine/video/recording.h"
 #include "lifebench/machine/video/screenshot.h"
 
 namespace app {
@@ -65,6 +66,31 @@ void AddOptions(CLI::App& cli, Options& options) {
       ->type_name("FILE")
       ->check(CLI::Validator(
           [](std::string& value) { return machine::video::CheckScreenshotPath(value); }, ""));
+  cli.add_option("--record", options.Record,
+                 "record the pictures shown as an animated GIF, FILE.gif (at most 50 frames a "
+                 "second; the last one is the screenshot's)")
+      ->type_name("FILE")
+      ->check(CLI::Validator(
+          [](std::string& value) { return machine::video::CheckRecordingPath(value); }, ""));
+  cli.add_option_function<std::string>(
+         "--colours",
+         [&options](const std::string& value) {
+           machine::monitor::ParseTerminalColours(value, options.Settings.Colours);
+         },
+         "the terminal monitor's colours: auto (the default: 24-bit when COLORTERM says "
+         "truecolor, else the 256-colour palette, 16 on the Linux console), truecolour, 256 or 16")
+      ->type_name("COLOURS")
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            machine::monitor::TerminalColours colours;
+            if (machine::monitor::ParseTerminalColours(value, colours)) return {};
+            return value + " is not a colour depth; it is auto, truecolour, 256 or 16";
+          },
+          ""));
+  cli.add_option("--scale", options.Settings.WindowScale,
+                 "the window monitor's whole scale (default: the largest that fits the desktop)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 16).description(""));
   cli.add_option_function<int>(
          "--mode", [&options](int row) { options.Mode = static_cast<uint8_t>(row); },
          "the row of the mode table to run: 0 (the default) 320x200 in mode 13h, 1 640x400, "
@@ -112,9 +138,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   cli.set_version_flag("--version", "lifebench " LIFEBENCH_VERSION);
   cli.footer(
       "Exit status: 0 after a run, 1 when the display mode cannot be set, 2 for a bad option, "
-      "74 when the screenshot or the report cannot be written after the run, the run-time "
-      "error number after a run-time error (with --runs: the first run that did not end "
-      "with 0 stops the runs and gives its status).");
+      "74 when the screenshot, the recording or the report cannot be written after the run, "
+      "the run-time error number after a run-time error (with --runs: the first run that did "
+      "not end with 0 stops the runs and gives its status).");
   AddOptions(cli, options);
   try {
     cli.parse(argc, argv);

@@ -20,10 +20,12 @@ struct Options {
   machine::monitor::MonitorKind Display = machine::monitor::MonitorKind::kAuto;
   const machine::video::AdapterProfile* Adapter = nullptr;  // null: the default profile
   std::string Screenshot;
+  std::string Record;  // an animated GIF of the run
   uint8_t Mode = 0;
   std::optional<machine::TimeOfDay> Time;  // the time of day DOS reports; none: the host's
   int Runs = 1;                            // runs, each on a fresh machine
   std::string Report;                      // the JSON report's path; empty: none
+  machine::monitor::MonitorSettings Settings;  // --colours, --scale
 };
 
 // Reads argv into `options`. Returns the status to exit with at once (0 after

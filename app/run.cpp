@@ -11,6 +11,7 @@
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/monitor/monitor.h"
 #include "lifebench/machine/runtime.h"
+#include "lifebench/machine/video/recording.h"
 #include "lifebench/machine/video/video_adapter.h"
 
 namespace app {
@@ -33,11 +34,13 @@ std::string ModeName(const driver::ModeRecord& mode) {
 
 }  // namespace
 
-RunResult RunOnce(const Options& options, const std::string& screenshot) {
+RunResult RunOnce(const Options& options, const std::string& screenshot,
+                  const std::string& recording) {
   RunResult result;
   auto start = std::chrono::steady_clock::now();
   machine::MachineConfig config;
   config.Video.Monitor = options.Display;
+  config.Video.Settings = options.Settings;
   if (options.Adapter != nullptr) config.Video.Profile = *options.Adapter;
   driver::ModeNumber = options.Mode;
   std::optional<machine::Machine> pc;
@@ -56,6 +59,8 @@ RunResult RunOnce(const Options& options, const std::string& screenshot) {
   g_seed_at_main = 0;
   pc->Monitor().SetKeySink(
       [&pc](uint8_t scan_code) { pc->Interrupts().PushScanCodes({scan_code}); });
+  std::optional<machine::video::Recording> frames;
+  if (!recording.empty()) frames.emplace(*pc);
   result.Status = pc->Runtime().Run(driver::Modules(), MainRecordingSeed);
   result.WallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -65,6 +70,13 @@ RunResult RunOnce(const Options& options, const std::string& screenshot) {
   result.Mode = ModeName(driver::ModeSpec);
   result.Adapter = pc->Video().Profile().Name;
   result.Monitor = machine::monitor::MonitorKindName(pc->Monitor().Kind());
+  if (frames) {
+    std::string error;
+    if (!frames->Finish(recording, error)) {
+      std::fprintf(stderr, "lifebench: --record: %s\n", error.c_str());
+      if (result.Status == 0) result.Status = kScreenshotNotWritten;
+    }
+  }
   if (!screenshot.empty()) {
     std::string error;
     if (!pc->Video().WriteScreenshot(screenshot, error)) {

@@ -32,6 +32,7 @@ set(LIFEBENCH_PC_LIBS "")
 foreach(layer benchmark devices graphics pmode machine formats)
   string(APPEND LIFEBENCH_PC_LIBS " -llifebench_${layer}")
 endforeach()
+string(APPEND LIFEBENCH_PC_LIBS " -lgif")  # giflib has no pkg-config file
 set(LIFEBENCH_PC_REQUIRES "libpng")
 set(LIFEBENCH_PC_CFLAGS "")
 if(SDL2_FOUND)

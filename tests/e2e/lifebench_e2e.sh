@@ -84,7 +84,7 @@ case $case in
                --adapter=cga extra "--mode=1 --mode=2" "--mode 1 --mode 1" "--display=none --display none"
                --screenshot= --time=25:00:00.00 --time=12:60:00.00 --time=1:02:03.04
                --time=12:00:00 --runs=0 --runs=-1 --runs=x "--report=$work/none/report.json"
-               "--report=$work")
+               "--report=$work" --scale=0 --scale=x --colours=88 --record= --record=out.png)
     for bad in "${bad_lines[@]}"; do
       read -ra args <<<"$bad"
       "$bin" "${args[@]}" >"$work/out" 2>"$work/err"
@@ -194,6 +194,19 @@ PY
     expect_count "$work/out" "standard output"
     ((elapsed < 8000)) || fail "the key did not end the run early ($elapsed ms after the picture)"
     echo "terminal-key: $(tr -d '\r\n' <"$work/out") generations, ended $elapsed ms after the picture"
+    ;;
+
+  record)
+    # A headless run recorded and screenshotted: the recording, decoded by
+    # Pillow, is frames of the board and ends with the screenshot's picture.
+    "$bin" --display=none --record="$work/run.gif" --screenshot="$work/run.png" >"$work/out" 2>"$work/err"
+    rc=$?
+    [[ $rc == 0 ]] || fail "exit status $rc: $(cat "$work/err")"
+    [[ ! -s "$work/err" ]] || fail "standard error: $(cat "$work/err")"
+    python=/usr/bin/python3  # Debian's, which python3-pil is for
+    [[ -x $python ]] || python=python3
+    "$python" "$(dirname "$0")/../../scripts/check_recording.py" "$work/run.gif" "$work/run.png" ||
+      fail "the recording does not match"
     ;;
 
   *)

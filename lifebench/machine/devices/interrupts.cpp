@@ -260,6 +260,11 @@ void Interrupts::Kick() {
   }
 }
 
+Interrupts::Clock::time_point Interrupts::Now() const {
+  std::lock_guard lock(mutex_);
+  return NowLocked();
+}
+
 Interrupts::Clock::time_point Interrupts::NowLocked() const {
   return manual_ ? manual_now_ : Clock::now();
 }

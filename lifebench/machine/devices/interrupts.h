@@ -56,6 +56,8 @@ class Interrupts {
   // Manual clock: time passes to each of the next `count` tick deadlines of
   // counter 0, and each tick is delivered before the next one falls due.
   void Tick(uint64_t count = 1);
+  // The machine's time: the wall clock's, or the manual clock's.
+  Clock::time_point Now() const;
   // Manual clock: delivers what is pending and deliverable, on this thread.
   void DeliverPending();
 

@@ -1,0 +1,77 @@
+#include "lifebench/machine/video/recording.h"
+
+#include <vector>
+
+#include "lifebench/machine/machine.h"
+#include "lifebench/machine/output_file.h"
+#include "lifebench/machine/video/screenshot.h"
+#include "lifebench/machine/video/video_adapter.h"
+
+namespace machine::video {
+
+std::string CheckRecordingPath(const std::string& path) {
+  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (tail != ".gif") return path + ": a recording is written as .gif";
+  return CheckOutputPath(path);
+}
+
+Recording::Recording(Machine& machine, bool sampled_by_caller)
+    : machine_(machine), start_(machine.Interrupts().Now()) {
+  if (sampled_by_caller) return;
+  thread_ = std::thread([this] {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      lock.unlock();
+      TakeFrame();
+      lock.lock();
+      wake_.wait_for(lock, kFramePeriod, [this] { return stop_; });
+    }
+  });
+}
+
+Recording::~Recording() { Stop(); }
+
+void Recording::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+uint32_t Recording::NowCs() const {
+  auto since = machine_.Interrupts().Now() - start_;
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count() /
+                               10);
+}
+
+void Recording::TakeFrame() {
+  Frame frame = machine_.Video().Snapshot();
+  if (!frame.Valid()) return;
+  uint32_t at = NowCs();
+  std::lock_guard lock(mutex_);
+  if (!animation_.Add(ImageOf(frame), at)) ++left_out_;
+}
+
+bool Recording::Finish(const std::string& path, std::string& error) {
+  Stop();
+  std::vector<uint8_t> bytes;
+  Frame last = machine_.Video().LastGraphicsFrame();
+  uint32_t now = NowCs();
+  {
+    std::lock_guard lock(mutex_);
+    if (last.Valid() && !animation_.Add(ImageOf(last), now)) ++left_out_;
+    if (!animation_.Finish(now, bytes)) {
+      error = animation_.Frames() == 0 ? "no picture was shown to record"
+                                       : "the GIF encoder failed (out of memory?)";
+      return false;
+    }
+  }
+  OutputFile file;
+  return file.Open(path, error) && file.Write(bytes.data(), bytes.size(), error) &&
+         file.Commit(error);
+}
+
+}  // namespace machine::video
