@@ -4,7 +4,8 @@
   check_recording.py RUN.gif RUN.png
 
 The recording must decode (with Pillow) to more than one frame, each 320 x 200
-in black and cyan only, and its last frame must be the screenshot's picture.
+in black and cyan only (the first may be the cleared screen, all black), and
+its last frame must be the screenshot's picture.
 """
 import sys
 
@@ -24,10 +25,12 @@ def main():
             if last.size != (320, 200):
                 raise SystemExit(f"frame {frames} is {last.size[0]} x {last.size[1]}")
             colours = {rgb for _, rgb in last.getcolors(256)}
-            if colours != {BLACK, CYAN}:
+            if not colours <= {BLACK, CYAN}:
                 raise SystemExit(f"frame {frames} shows {sorted(colours)}, not black and cyan")
     if frames < 2:
         raise SystemExit(f"{frames} frame(s); a recording of a run has more")
+    if {rgb for _, rgb in last.getcolors(256)} != {BLACK, CYAN}:
+        raise SystemExit("the last frame shows no board of black and cyan")
     with Image.open(png_path) as png:
         screenshot = png.convert("RGB")
     if list(last.getdata()) != list(screenshot.getdata()):
