@@ -1,0 +1,82 @@
+#include <cstdio>
+#include <functional>
+
+#include "font.h"
+#include "lifebench/graphics/surface/pcx_runs.h"
+#include "lifebench/graphics/surface/run_length.h"
+#include "panels.h"
+
+namespace gallery {
+namespace {
+
+using graphics::Surface;
+
+constexpr uint16_t kSide = 88;  // the boards are kSide × kSide
+
+// Bands of colour with circles across them: long runs, and short ones.
+void DrawSource(Surface& s) {
+  for (int16_t y = 0; y < kSide; ++y)
+    s.HLine(0, kSide - 1, y, static_cast<uint8_t>(kDeepGreen + y / 30));
+  for (int16_t r = 6; r < 44; r = static_cast<int16_t>(r + 6))
+    s.Circle(44, 44, r, static_cast<uint8_t>(kRed + r / 6 % 8));
+  s.FillRect(10, 60, 30, 80, kWhite);
+}
+
+// Encodes the source board with `pack` into a block, decodes the block with
+// `unpack` into a second board and shows both, with the sizes under them.
+// Each takes (from selector, from offset, to selector, to offset, end, length).
+using Codec = std::function<void(uint16_t, uint32_t, uint16_t, uint32_t, uint32_t, uint16_t&)>;
+
+void RoundTrip(Surface& s, const Codec& pack, const Codec& unpack) {
+  Surface& source = NewBoard(kSide, kSide);
+  Surface& decoded = NewBoard(kSide, kSide);
+  DrawSource(source);
+  const uint32_t bytes = uint32_t{kSide} * kSide;
+  const uint16_t encoded = NewBlock(3 * bytes);  // room for the worst case of either codec
+  uint16_t length = 0;
+  pack(source.Selector, source.BaseOffset, encoded, 0, source.BaseOffset + bytes, length);
+  uint16_t consumed = 0;
+  unpack(encoded, 0, decoded.Selector, decoded.BaseOffset, decoded.BaseOffset + bytes, consumed);
+  s.CopyRect(8, 30, source, 0, 0, kSide - 1, kSide - 1);
+  s.CopyRect(104, 30, decoded, 0, 0, kSide - 1, kSide - 1);
+  DrawText(s, 8, 10, "board", kWhite);
+  DrawText(s, 104, 10, "decoded", kWhite);
+  char line[48];
+  std::snprintf(line, sizeof line, "%u bytes", static_cast<unsigned>(bytes));
+  DrawText(s, 8, 130, line, kGrey);
+  std::snprintf(line, sizeof line, "packed: %u bytes", static_cast<unsigned>(length));
+  DrawText(s, 8, 145, line, kWhite);
+  std::snprintf(line, sizeof line, "read back: %u bytes", static_cast<unsigned>(consumed));
+  DrawText(s, 8, 160, line, kWhite);
+  bool same = true;
+  for (int16_t y = 0; y < kSide; ++y)
+    for (int16_t x = 0; x < kSide; ++x) same = same && source.GetPixel(x, y) == decoded.GetPixel(x, y);
+  DrawText(s, 8, 185, same ? "the same picture" : "pictures differ", same ? kGreen : kRed);
+  FreeBoard(decoded);
+  FreeBoard(source);
+}
+
+}  // namespace
+
+void PcxRoundTrip(Surface& s, graphics::ScreenSurface&) {
+  RoundTrip(s, graphics::PackPcxRuns, graphics::UnpackPcxRuns);
+}
+
+void RunLengthRoundTrip(Surface& s, graphics::ScreenSurface&) {
+  // The four codes: bytes the picture does not use much.
+  constexpr uint8_t kLongByte = 0xF0, kShortByte = 0xF1, kLongWord = 0xF2, kShortWord = 0xF3;
+  RoundTrip(
+      s,
+      [](uint16_t from, uint32_t offset, uint16_t to, uint32_t to_offset, uint32_t end,
+         uint16_t& length) {
+        graphics::PackRuns(from, offset, to, to_offset, end, kLongByte, kShortByte, kLongWord,
+                           kShortWord, length);
+      },
+      [](uint16_t from, uint32_t offset, uint16_t to, uint32_t to_offset, uint32_t end,
+         uint16_t& length) {
+        graphics::UnpackRuns(from, offset, to, to_offset, end, kLongByte, kShortByte, kLongWord,
+                             kShortWord, length);
+      });
+}
+
+}  // namespace gallery
