@@ -76,7 +76,7 @@ uint32_t NearestTerminalColour(TerminalColours colours, uint8_t red, uint8_t gre
 }
 
 void AppendColourCode(std::string& out, TerminalColours colours, uint32_t colour, bool background) {
-  char code[32];
+  char code[48];
   switch (colours) {
     case TerminalColours::kPalette256:
       std::snprintf(code, sizeof code, "\x1b[%d;5;%um", background ? 48 : 38, colour);

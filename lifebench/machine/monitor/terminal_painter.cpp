@@ -19,7 +19,7 @@ void AppendGlyph(std::string& out, char32_t c) {
 }
 
 void MoveTo(std::string& out, int row, int column) {
-  char code[24];
+  char code[32];
   std::snprintf(code, sizeof code, "\x1b[%d;%dH", row, column);
   out += code;
 }
