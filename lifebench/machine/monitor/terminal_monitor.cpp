@@ -1,9 +1,8 @@
 // The terminal monitor: while a graphics mode is set, the picture is drawn on
 // the controlling terminal in the alternate screen (braille cells for two
 // colours, half-blocks for more; terminal_picture.h), shrunk to fit, about 30
-// times a second. Keys
-// typed there become set-1 make codes, each followed a little later by its
-// break code, since a terminal reports no key releases. Text mode, the end of
+// times a second. Keys typed there become set-1 make codes, each followed a
+// little later by its break code, since a terminal reports no key releases. Text mode, the end of
 // the process, a run-time error or a signal put the terminal back as it was.
 #include <fcntl.h>
 #include <poll.h>

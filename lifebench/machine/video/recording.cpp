@@ -52,7 +52,7 @@ void Recording::TakeFrame() {
   if (!frame.Valid()) return;
   uint32_t at = NowCs();
   std::lock_guard lock(mutex_);
-  if (!animation_.Add(ImageOf(frame), at)) ++left_out_;
+  animation_.Add(ImageOf(frame), at);  // false for a picture of another size: left out
 }
 
 bool Recording::Finish(const std::string& path, std::string& error) {
@@ -62,7 +62,7 @@ bool Recording::Finish(const std::string& path, std::string& error) {
   uint32_t now = NowCs();
   {
     std::lock_guard lock(mutex_);
-    if (last.Valid() && !animation_.Add(ImageOf(last), now)) ++left_out_;
+    if (last.Valid()) animation_.Add(ImageOf(last), now);
     if (!animation_.Finish(now, bytes)) {
       error = animation_.Frames() == 0 ? "no picture was shown to record"
                                        : "the GIF encoder failed (out of memory?)";

@@ -5,7 +5,6 @@
 // The file is written whole or not at all (see output_file.h).
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -39,8 +38,6 @@ class Recording {
   // Stops taking frames, adds the last picture shown and writes the file.
   // False with the reason when no picture was shown or the file cannot be written.
   bool Finish(const std::string& path, std::string& error);
-  // Pictures left out for their size.
-  uint64_t FramesLeftOut() const { return left_out_; }
 
  private:
   void Stop();
@@ -52,7 +49,6 @@ class Recording {
   std::condition_variable wake_;
   bool stop_ = false;
   formats::GifAnimation animation_;
-  std::atomic<uint64_t> left_out_{0};
   std::thread thread_;
 };
 
