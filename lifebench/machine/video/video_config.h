@@ -17,7 +17,8 @@ struct VideoConfig {
   uint32_t MemoryBytes = 8u << 20;
   /// What shows the picture; none by default.
   monitor::MonitorKind Monitor = monitor::MonitorKind::kNone;
-  monitor::MonitorSettings Settings;  // how the monitor shows the picture
+  /// How the monitor shows the picture (terminal colours, window scale).
+  monitor::MonitorSettings Settings;
 };
 
 }  // namespace machine::video
