@@ -32,6 +32,22 @@ python3 scripts/compare_capture.py xwd "$work/window.xwd"
 python3 scripts/compare_capture.py window-size 640 480 "$work/windows.txt"
 passed=$((passed + 2))
 
+echo "== window controls: F11 and Alt+Enter stay with the window, other keys reach the machine"
+lifebench=$(dirname "$check")/lifebench
+DISPLAY=$display timeout 20 "$lifebench" --display=window --scale=2 >"$work/keys.out" 2>&1 &
+run=$!
+sleep 2
+window=$(DISPLAY=$display xdotool search --name '^lifebench: mode 13h' | head -1)
+[[ -n "$window" ]] || { echo "no lifebench window"; exit 1; }
+DISPLAY=$display xdotool windowfocus "$window" key F11 key alt+Return
+sleep 1
+kill -0 "$run" 2>/dev/null || { echo "F11 or Alt+Enter ended the run: $(cat "$work/keys.out")"; exit 1; }
+DISPLAY=$display xdotool key x
+wait "$run" || { echo "the run ended with status $?: $(cat "$work/keys.out")"; exit 1; }
+grep -qE '^[0-9]+'$'\r''?$' "$work/keys.out" || { echo "no count: $(cat "$work/keys.out")"; exit 1; }
+echo "a key ended the run after the window's own keys: $(tr -d '\r\n' <"$work/keys.out") generations"
+passed=$((passed + 1))
+
 # Runs monitor_check on the terminal monitor in a tmux pane of COLUMNS x ROWS
 # with the environment ENV, captures the pane while the picture shows and
 # then once more after text mode. Usage: on_terminal NAME COLUMNS ROWS ENV ARGS...

@@ -7,7 +7,8 @@
   compare_capture.py sparse FILE   the sparse picture shrunk: the status line names the scale and
                                    every one of its pixels shows
   compare_capture.py palette256 FILE   the capture's colours are 256-colour codes, none 24-bit
-  compare_capture.py window-size W H FILE   `xwininfo -root -tree`: lifebench's window is W x H
+  compare_capture.py window-size W H FILE   `xwininfo -root -tree`: the window, titled with
+                                   its mode, is W x H
 
 The bars: eight bars side by side, colours 1 to 8 in the upper half and 8 to
 1 in the lower half. The capture's picture is found as the box of cells or
@@ -142,9 +143,9 @@ def check_palette256(text):
 
 
 def check_window_size(width, height, text):
-    size = re.search(r'"lifebench[^"]*":.*?\s([0-9]+)x([0-9]+)\+', text)
+    size = re.search(r'"lifebench: mode 13h, 320\u00d7200":.*?\s([0-9]+)x([0-9]+)\+', text)
     if not size:
-        raise SystemExit("no lifebench window in the xwininfo output")
+        raise SystemExit("no window titled 'lifebench: mode 13h, 320\u00d7200' in the xwininfo output")
     got = (int(size.group(1)), int(size.group(2)))
     print(f"window {got[0]} x {got[1]}")
     if got != (width, height):
