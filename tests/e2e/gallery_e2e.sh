@@ -17,7 +17,8 @@ fail() {
 "$bin" "$work/linear.png" >/dev/null || fail "vbe2: exit status $?"
 "$bin" --profile=vbe1.2 "$work/banked.png" >/dev/null || fail "vbe1.2: exit status $?"
 cmp -s "$work/linear.png" "$work/banked.png" || fail "the banked window draws another picture"
-cmp -s "$work/linear.png" "$docs/gallery.png" || fail "the picture is not docs/gallery.png"
+cmp -s "$work/linear.png" "$docs/gallery.png" ||
+  fail "the picture is not docs/gallery.png (after a deliberate change: gallery docs/gallery.png)"
 
 "$bin" --help >"$work/out" 2>"$work/err" || fail "--help: exit status $?"
 grep -q -- "--profile" "$work/out" || fail "--help says nothing of --profile"
