@@ -3,6 +3,7 @@
 // The main flow and the interrupt thread both call through it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,12 +19,12 @@ using Routine = std::function<void(Registers&)>;
 
 // A routine once placed lives as long as the map, even after another one
 // replaces it, so a caller runs what it found without holding anything.
-// Each thread remembers the last routines it found until the next change to
-// any map, so a far call repeated takes no lock.
+// Placing publishes a new copy of the address table; a lookup reads the
+// latest copy without a lock. Routines are placed while a machine is set up
+// and a program's start-ups run, a few dozen in all, so the copies stay small.
 class CodeMap {
  public:
   CodeMap();
-  ~CodeMap();
   CodeMap(const CodeMap&) = delete;
   CodeMap& operator=(const CodeMap&) = delete;
 
@@ -32,9 +33,12 @@ class CodeMap {
   const Routine* Find(uint32_t linear) const;
 
  private:
-  mutable std::mutex mutex_;
-  std::map<uint32_t, const Routine*> routines_;
+  using Table = std::map<uint32_t, const Routine*>;
+
+  std::mutex placing_;
   std::vector<std::unique_ptr<const Routine>> placed_;
+  std::vector<std::unique_ptr<const Table>> tables_;  // every copy published
+  std::atomic<const Table*> current_;
 };
 
 }  // namespace machine

@@ -31,9 +31,6 @@ namespace cpu {
 // Throws ProtectionFault naming the code address it was called from.
 [[noreturn]] void Fault(uint16_t selector, uint32_t offset);
 
-// Set while a stop raised by an interrupt handler on the interrupt thread waits
-// for the main flow; the bulk accesses below take it there.
-inline std::atomic<bool> g_stop_carried{false};
 void TakeCarriedStop();
 
 // The checked accesses, defined below once Segment is complete.
@@ -77,18 +74,32 @@ class alignas(32) Segment {
   friend uint32_t WritableBytes(uint16_t, uint32_t);
 };
 
-// Indexed by selector >> 2, so GDT selectors (TI clear) land on unusable
-// entries. A table at a fixed address rather than behind a pointer saves a
-// load on every access; the bound machine's descriptor table keeps it.
 inline constexpr unsigned kSegmentSlots = 16384;
-inline Segment g_segments[kSegmentSlots];
+
+// What the processor holds of its machine: the decoded segments, indexed by
+// selector >> 2 so GDT selectors (TI clear) land on unusable entries, which
+// the machine's descriptor table keeps; and a flag set while a stop raised by
+// an interrupt handler on the interrupt thread waits for the main flow, which
+// the bulk accesses below take there.
+struct Processor {
+  Segment Segments[kSegmentSlots];
+  std::atomic<bool> StopCarried{false};
+};
+
+// While no machine is bound every selector is unusable: an access faults.
+inline constinit Processor g_no_machine;
+
+// The bound machine's processor; every access reaches its segments through
+// this one pointer. (BM_NextGeneration runs as fast through it as through a
+// table at a fixed address.)
+inline constinit Processor* g_processor = &g_no_machine;
 
 // The entry's byte offset is (selector AND FFFCh) x (entry size / 4): a mask
 // and one scaled add, where indexing by selector >> 2 compiles to a shift, a
 // mask and another shift on the path of every access.
 inline const Segment& Segment::Of(uint16_t selector) {
   static_assert(sizeof(Segment) % 4 == 0);
-  const auto* table = reinterpret_cast<const unsigned char*>(g_segments);
+  const auto* table = reinterpret_cast<const unsigned char*>(g_processor->Segments);
   return *reinterpret_cast<const Segment*>(table + (selector & 0xFFFCu) * (sizeof(Segment) / 4));
 }
 
@@ -96,7 +107,7 @@ inline const Segment& Segment::Of(uint16_t selector) {
 // like Of, and the point where the main flow takes a stop carried from the
 // interrupt thread.
 inline const Segment& Segment::OfRange(uint16_t selector) {
-  if (g_stop_carried.load(std::memory_order_relaxed)) [[unlikely]]
+  if (g_processor->StopCarried.load(std::memory_order_relaxed)) [[unlikely]]
     TakeCarriedStop();
   return Of(selector);
 }

@@ -1,7 +1,6 @@
 #include "lifebench/machine/descriptor_table.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace machine {
 
@@ -22,14 +21,8 @@ DescriptorBytes Encode(uint32_t base, uint32_t byte_limit, uint8_t access) {
           static_cast<uint8_t>(base >> 24)};
 }
 
-DescriptorTable::DescriptorTable(const LinearMemory& memory)
-    : memory_(memory), entries_(kEntries), allocated_(kEntries) {
-  std::fill(std::begin(cpu::g_segments), std::end(cpu::g_segments), cpu::Segment{});
-}
-
-DescriptorTable::~DescriptorTable() {
-  std::fill(std::begin(cpu::g_segments), std::end(cpu::g_segments), cpu::Segment{});
-}
+DescriptorTable::DescriptorTable(const LinearMemory& memory, cpu::Processor& processor)
+    : memory_(memory), segments_(processor.Segments), entries_(kEntries), allocated_(kEntries) {}
 
 uint16_t DescriptorTable::Allocate(uint16_t count) {
   std::lock_guard lock(mutex_);
@@ -131,7 +124,7 @@ void DescriptorTable::SetAperture(uint32_t begin, uint32_t size, uint8_t* read_h
 void DescriptorTable::RefreshAperture() {
   // Only the host addresses move; base, limit and rights stay as decoded.
   for (uint16_t index : in_aperture_) {
-    cpu::Segment& s = cpu::g_segments[index * 2u + 1];
+    cpu::Segment& s = segments_[index * 2u + 1];
     uint32_t into = Decode(entries_[index]).Base - aperture_.Begin;
     s.Host = aperture_.ReadHost + into;
     s.WriteHost = aperture_.WriteHost + into;
@@ -139,7 +132,7 @@ void DescriptorTable::RefreshAperture() {
 }
 
 void DescriptorTable::Refresh(uint16_t index) {
-  cpu::Segment& s = cpu::g_segments[index * 2u + 1];  // selector >> 2 for TI set
+  cpu::Segment& s = segments_[index * 2u + 1];  // selector >> 2 for TI set
   s = {};
   std::erase(in_aperture_, index);
   if (!allocated_[index]) return;

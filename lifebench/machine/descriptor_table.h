@@ -46,9 +46,8 @@ class DescriptorTable {
   static constexpr uint8_t kCodeAccess = 0xFA;  // present, DPL 3, readable code
   static constexpr uint16_t kSelectorStep = 8;
 
-  // Takes over the processor's decoded table; one table exists at a time.
-  explicit DescriptorTable(const LinearMemory& memory);
-  ~DescriptorTable();
+  // Keeps the decoded copy in `processor`'s segments.
+  DescriptorTable(const LinearMemory& memory, cpu::Processor& processor);
 
   static constexpr uint16_t SelectorOf(uint16_t index) {
     return static_cast<uint16_t>(index * 8 + 7);
@@ -85,6 +84,7 @@ class DescriptorTable {
   void Refresh(uint16_t index);
 
   const LinearMemory& memory_;
+  cpu::Segment* segments_;
   // Far calls resolve code selectors on the interrupt thread too.
   mutable std::mutex mutex_;
   std::vector<DescriptorBytes> entries_;

@@ -13,7 +13,15 @@
 namespace machine {
 namespace {
 
+// The machine the program runs on: the one binding between the program and
+// a machine, set while a machine exists. Everything else a run has belongs to
+// that machine.
 Machine* g_current = nullptr;
+
+void Bind(Machine* machine) {
+  g_current = machine;
+  cpu::g_processor = machine != nullptr ? &machine->Processor() : &cpu::g_no_machine;
+}
 
 constexpr uint32_t kMappingBegin = 0xC0000000;
 constexpr uint32_t kMappingEnd = 0xFFFF0000;
@@ -22,11 +30,12 @@ constexpr uint32_t kMappingEnd = 0xFFFF0000;
 
 Machine::Machine(MachineConfig config)
     : config_(config),
-      descriptors_(memory_),
+      processor_(std::make_unique<cpu::Processor>()),
+      descriptors_(memory_, *processor_),
       kernel_(*this),
       mapping_area_(std::make_unique<AddressSpace>(kMappingBegin, kMappingEnd, 4096)) {
   if (g_current != nullptr) throw std::logic_error("a machine is already bound");
-  g_current = this;
+  Bind(this);
 
   program_data_ = MakeSegment(kProgramDataBase, 0xFFFF, DescriptorTable::kDataAccess);
   program_code_ = MakeSegment(kProgramCodeBase, 0xFFFF, DescriptorTable::kCodeAccess);
@@ -42,7 +51,6 @@ Machine::Machine(MachineConfig config)
   InstallBiosTimer(*this);
   bios_keyboard_ = std::make_unique<BiosKeyboard>(*this);
   interrupts_ = std::make_unique<machine::Interrupts>(*this);
-  cpu::g_stop_carried.store(false);
 
   runtime_ = std::make_unique<RuntimeSystem>(*this);
   try {
@@ -52,7 +60,7 @@ Machine::Machine(MachineConfig config)
     monitor_.reset();
     video_.reset();
     runtime_.reset();
-    g_current = nullptr;
+    Bind(nullptr);
     throw;
   }
 }
@@ -60,11 +68,10 @@ Machine::Machine(MachineConfig config)
 Machine::~Machine() {
   // Handlers may run until the interrupt thread is gone.
   interrupts_->Stop();
-  cpu::g_stop_carried.store(false);
   monitor_.reset();  // its thread reads video memory
   video_.reset();
   runtime_.reset();
-  g_current = nullptr;
+  Bind(nullptr);
 }
 
 // Every library call that needs the machine looks it up here, so a call made
@@ -88,7 +95,7 @@ uint16_t Machine::MakeSegment(uint32_t base, uint32_t limit, uint8_t access) {
 void Machine::Int(uint8_t n, Registers& r) { CallFar(Vector(n), r); }
 
 void Machine::CallFar(FarPointer target, Registers& r) {
-  if (cpu::g_stop_carried.load(std::memory_order_relaxed)) [[unlikely]]
+  if (processor_->StopCarried.load(std::memory_order_relaxed)) [[unlikely]]
     interrupts_->RaiseCarriedStop();
   DescriptorBytes bytes;
   if (!descriptors_.Read(target.Selector, bytes)) cpu::Fault(target.Selector, target.Offset);

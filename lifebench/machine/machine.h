@@ -81,6 +81,7 @@ class Machine {
   const MachineConfig& Config() const { return config_; }
   /// Its parts.
   /// @{
+  cpu::Processor& Processor() { return *processor_; }
   LinearMemory& Memory() { return memory_; }
   DescriptorTable& Descriptors() { return descriptors_; }
   machine::Kernel& Kernel() { return kernel_; }
@@ -145,6 +146,7 @@ class Machine {
 
   MachineConfig config_;
   LinearMemory memory_;
+  std::unique_ptr<cpu::Processor> processor_;
   DescriptorTable descriptors_;
   machine::Kernel kernel_;
   machine::Faults faults_;

@@ -23,17 +23,12 @@ constexpr uint16_t kMainStackEnd = 0x8000;
 constexpr uint16_t kOutputChunk = 256;
 constexpr int kStackOverflow = 202;
 
-thread_local bool t_interrupt_stack = false;
-thread_local uint16_t t_stack_top = 0;
-
-uint16_t StackTop() {
-  if (t_stack_top == 0) t_stack_top = t_interrupt_stack ? kInterruptStackTop : kMainStackTop;
-  return t_stack_top;
-}
-
 }  // namespace
 
-RuntimeSystem::RuntimeSystem(Machine& machine) : machine_(machine) {}
+RuntimeSystem::RuntimeSystem(Machine& machine)
+    : machine_(machine),
+      main_stack_{kMainStackTop, kMainStackEnd},
+      interrupt_stack_{kInterruptStackTop, kInterruptStackEnd} {}
 
 RuntimeSystem::~RuntimeSystem() {
   for (void* block : heap_) std::free(block);
@@ -92,6 +87,10 @@ void RuntimeSystem::RunExitProcedures() {
     Registers r;
     machine_.CallFar(next, r);
   }
+}
+
+RuntimeSystem::Stack& RuntimeSystem::CurrentStack() {
+  return machine_.Interrupts().InInterrupt() ? interrupt_stack_ : main_stack_;
 }
 
 void RuntimeSystem::Report(int number, const void* where) {
@@ -204,16 +203,15 @@ void WriteLine(std::string_view text) {
   machine::Machine::Current().Runtime().Write(line, __builtin_return_address(0));
 }
 
-void UseInterruptStack() { machine::t_interrupt_stack = true; }
-
-LocalBuffer::LocalBuffer(uint16_t size) : previous_(machine::StackTop()) {
-  uint16_t end = machine::t_interrupt_stack ? machine::kInterruptStackEnd : machine::kMainStackEnd;
-  if (size > previous_ - end) RunError(machine::kStackOverflow);
+LocalBuffer::LocalBuffer(uint16_t size) {
+  machine::RuntimeSystem::Stack& stack = machine::Machine::Current().Runtime().CurrentStack();
+  previous_ = stack.Top;
+  if (size > previous_ - stack.End) RunError(machine::kStackOverflow);
   offset_ = static_cast<uint16_t>((previous_ - size) & ~3u);
-  machine::t_stack_top = offset_;
+  stack.Top = offset_;
 }
 
-LocalBuffer::~LocalBuffer() { machine::t_stack_top = previous_; }
+LocalBuffer::~LocalBuffer() { machine::Machine::Current().Runtime().CurrentStack().Top = previous_; }
 
 uint16_t LocalBuffer::Selector() const { return machine::Machine::Current().ProgramDataSelector(); }
 

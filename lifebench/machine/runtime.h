@@ -78,6 +78,17 @@ class RuntimeSystem {
   /// A bump allocator over the program's data segment for its static data.
   uint32_t ReserveStatic(uint32_t size);
 
+  /// The program's stack in its data segment: interrupt handlers run on a
+  /// stack of their own, the main flow on the other. Top is the lowest
+  /// offset in use; space goes down to End.
+  struct Stack {
+    uint16_t Top;  ///< the lowest offset in use
+    uint16_t End;  ///< the lowest offset it may reach
+  };
+  /// The stack of the calling thread: the interrupt stack while it delivers
+  /// an interrupt, else the main one.
+  Stack& CurrentStack();
+
   /// "Runtime error NNN at XXXX:YYYY." for error `number` at code address
   /// `where`.
   static std::string ErrorLine(int number, const void* where);
@@ -97,6 +108,7 @@ class RuntimeSystem {
   uint32_t output_buffer_ = 0;
   bool output_failed_ = false;
   int last_error_ = 0;
+  Stack main_stack_, interrupt_stack_;
 };
 
 }  // namespace machine
@@ -127,9 +139,6 @@ void FreeMem(void* block);
 
 /// Writes one line ended by CR LF to standard output.
 [[gnu::noinline]] void WriteLine(std::string_view text);
-
-/// Interrupt handlers run on a stack of their own; their thread calls this first.
-void UseInterruptStack();
 
 /// Space on the program's stack in its data segment, for buffers that host
 /// services read and write through a selector (ES:DI and friends).

@@ -30,7 +30,7 @@ TEST(CodeMap, FindsWhatWasPlacedLast) {
   const machine::Routine* second = map.Find(0x100);
   ASSERT_NE(second, nullptr);
   (*second)(r);
-  EXPECT_EQ(ran, 2) << "a remembered routine is not used once replaced";
+  EXPECT_EQ(ran, 2) << "the replaced routine is not found again";
   (*first)(r);
   EXPECT_EQ(ran, 1) << "the replaced routine can still run to its end";
 }

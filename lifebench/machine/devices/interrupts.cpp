@@ -6,13 +6,6 @@
 #include "lifebench/machine/runtime.h"
 
 namespace machine {
-namespace {
-
-// True on a thread while it runs an interrupt handler (always on the
-// interrupt thread).
-thread_local bool t_in_interrupt = false;
-
-}  // namespace
 
 Interrupts::Interrupts(Machine& machine) : machine_(machine) {
   PortBus& ports = machine.Ports();
@@ -73,7 +66,7 @@ void Interrupts::BeginProgram() {
     std::lock_guard lock(mutex_);
     halted_ = false;
     carried_ = nullptr;
-    cpu::g_stop_carried.store(false);
+    machine_.Processor().StopCarried.store(false);
     main_flow_ = std::this_thread::get_id();
     owed_ticks_ = 0;
     schedule_.Restart(pit_.Divisor(), NowLocked());
@@ -111,7 +104,7 @@ void Interrupts::Tick(uint64_t count) {
       if (!manual_ || !pit_.Periodic()) return;
       // While another thread delivers, time waits for it: ticks do not pile up
       // faster than they are delivered.
-      if (!t_in_interrupt) idle_.wait(lock, [this] { return !delivering_; });
+      if (!InInterrupt()) idle_.wait(lock, [this] { return !delivering_; });
       manual_now_ = schedule_.NextDeadline();
       CollectDue(manual_now_);
     }
@@ -122,15 +115,15 @@ void Interrupts::Tick(uint64_t count) {
 void Interrupts::DeliverPending() {
   {
     std::unique_lock lock(mutex_);
-    if (!manual_ || delivering_ || t_in_interrupt) return;
+    if (!manual_ || delivering_) return;
     delivering_ = true;
-    t_in_interrupt = true;
+    handler_thread_.store(std::this_thread::get_id());
     for (int irq = TakeNext(); irq >= 0; irq = TakeNext()) {
       lock.unlock();
       Deliver(irq);
       lock.lock();
     }
-    t_in_interrupt = false;
+    handler_thread_.store(std::thread::id());
     delivering_ = false;
   }
   idle_.notify_all();
@@ -185,18 +178,19 @@ void Interrupts::RaiseCarriedStop() {
   std::exception_ptr stop;
   {
     std::lock_guard lock(mutex_);
-    if (carried_ == nullptr || t_in_interrupt || std::this_thread::get_id() != main_flow_) return;
+    if (carried_ == nullptr || InInterrupt() || std::this_thread::get_id() != main_flow_) return;
     stop = std::exchange(carried_, nullptr);
-    cpu::g_stop_carried.store(false);
+    machine_.Processor().StopCarried.store(false);
   }
   std::rethrow_exception(stop);
 }
 
-bool Interrupts::InInterrupt() { return t_in_interrupt; }
+bool Interrupts::InInterrupt() const {
+  return handler_thread_.load() == std::this_thread::get_id();
+}
 
 void Interrupts::Loop() {
-  rtl::UseInterruptStack();
-  t_in_interrupt = true;
+  handler_thread_.store(std::this_thread::get_id());
   std::unique_lock lock(mutex_);
   while (!stop_) {
     if (halted_) {
@@ -217,6 +211,7 @@ void Interrupts::Loop() {
     if (pit_.Periodic()) wake = schedule_.NextDeadline();
     wake_.wait_until(lock, wake);
   }
+  handler_thread_.store(std::thread::id());
 }
 
 void Interrupts::CollectDue(Clock::time_point now) {
@@ -244,7 +239,7 @@ void Interrupts::Deliver(int irq) {
     std::lock_guard lock(mutex_);
     if (carried_ == nullptr) carried_ = std::current_exception();
     halted_ = true;
-    cpu::g_stop_carried.store(true);
+    machine_.Processor().StopCarried.store(true);
   }
 }
 

@@ -77,7 +77,9 @@ class Interrupts {
   // On the main flow (the thread that began the program): rethrows a carried
   // stop, once. Does nothing on other threads or inside an interrupt handler.
   void RaiseCarriedStop();
-  static bool InInterrupt();
+  // True on the thread that delivers interrupts, while it does: the interrupt
+  // thread always, a thread delivering on the manual clock during delivery.
+  bool InInterrupt() const;
 
  private:
   void Loop();
@@ -108,6 +110,7 @@ class Interrupts {
   std::exception_ptr carried_;
   std::thread::id main_flow_;  // the thread that runs the program
   bool stop_ = false;
+  std::atomic<std::thread::id> handler_thread_{};
   std::thread thread_;
 };
 
