@@ -21,7 +21,7 @@ namespace {
 uint32_t g_seed_at_main = 0;
 
 void MainRecordingSeed() {
-  g_seed_at_main = life::RandSeed;
+  g_seed_at_main = life::RandomCells->RandSeed;
   driver::Main();
 }
 
@@ -53,9 +53,7 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
     return result;
   }
   if (options.Time) pc->Clock().Fix(*options.Time);
-  // A run that stops before its loop leaves these as they are now.
-  driver::Generations = 0;
-  devices::TickCount.store(0);
+  // A run that stops before its main program leaves no seed.
   g_seed_at_main = 0;
   pc->Monitor().SetKeySink(
       [&pc](uint8_t scan_code) { pc->Interrupts().PushScanCodes({scan_code}); });
@@ -64,10 +62,10 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   result.Status = pc->Runtime().Run(driver::Modules(), MainRecordingSeed);
   result.WallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.Count = driver::Generations;
-  result.Ticks = devices::TickCount.load();
+  result.Count = driver::Program->Generations;
+  result.Ticks = devices::Timer->TickCount.load();
   result.Seed = g_seed_at_main;
-  result.Mode = ModeName(driver::ModeSpec);
+  result.Mode = ModeName(driver::Program->ModeSpec);
   result.Adapter = pc->Video().Profile().Name;
   result.Monitor = machine::monitor::MonitorKindName(pc->Monitor().Kind());
   if (frames) {

@@ -10,6 +10,7 @@
 
 #include "comparison.h"
 #include "figures.h"
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/draw/edge_table.h"
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/machine/cpu.h"
@@ -25,7 +26,7 @@ class Boards {
   Boards() : pc_(std::make_unique<machine::Machine>()) {
     // FillPolygon's table, which the graphics start-up would take from the heap.
     static graphics::EdgeEntry edge_table[graphics::kEdgeTableRows];
-    if (graphics::EdgeTable == nullptr) graphics::EdgeTable = edge_table;
+    if (graphics::Graphics->EdgeTable == nullptr) graphics::Graphics->EdgeTable = edge_table;
   }
   ~Boards() {
     for (auto& s : surfaces_) s->Done();

@@ -15,6 +15,7 @@
 #include "fuzz/drawing_ops.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/plotter.h"
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/draw/edge_table.h"
 
 using fuzzing::Fail;
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::unique_ptr<graphics::EdgeEntry[]> table = [] {
     fuzzing::Pc();
     auto t = std::make_unique<graphics::EdgeEntry[]>(graphics::kEdgeTableRows);
-    graphics::EdgeTable = t.get();
+    graphics::Graphics->EdgeTable = t.get();
     return t;
   }();
   fuzzing::Input in(data, size);

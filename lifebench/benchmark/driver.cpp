@@ -11,14 +11,6 @@
 
 namespace driver {
 
-uint16_t Generations = 0;
-graphics::ScreenSurface Screen;
-graphics::Surface* Board[2] = {nullptr, nullptr};
-uint16_t Current = 0;
-uint16_t Other = 1;
-ModeRecord ModeSpec{};
-uint8_t ModeNumber = 0;
-
 namespace {
 
 constexpr int32_t kTimerFrequency = 1000;
@@ -51,46 +43,46 @@ std::initializer_list<machine::RuntimeSystem::Startup> Modules() {
 }
 
 void Main() {
-  Current = 0;
-  Other = 1;
-  SelectMode(ModeNumber, ModeSpec);
-  Screen.Init();
-  if (!Screen.InitMode(ModeSpec.Mode)) {
+  Program->Current = 0;
+  Program->Other = 1;
+  SelectMode(ModeNumber, Program->ModeSpec);
+  Program->Screen.Init();
+  if (!Program->Screen.InitMode(Program->ModeSpec.Mode)) {
     // A display that cannot be had is a failure: it ends with status 1.
-    rtl::WriteLine("Can't Init " + std::to_string(ModeSpec.Mode) + ".");
+    rtl::WriteLine("Can't Init " + std::to_string(Program->ModeSpec.Mode) + ".");
     rtl::Halt(1);
   }
-  Screen.SetPaletteEntry(0, 0, 0, 0);
-  Screen.SetPaletteEntry(1, 0, 63, 63);
-  Screen.Clear(0);
+  Program->Screen.SetPaletteEntry(0, 0, 0, 0);
+  Program->Screen.SetPaletteEntry(1, 0, 63, 63);
+  Program->Screen.Clear(0);
   for (int k = 0; k < 2; ++k) {
-    Board[k] = rtl::New<graphics::Surface>();
-    if (!Board[k]->Allocate(ModeSpec.Width, ModeSpec.Height)) {
+    Program->Board[k] = rtl::New<graphics::Surface>();
+    if (!Program->Board[k]->Allocate(Program->ModeSpec.Width, Program->ModeSpec.Height)) {
       // No pixel memory: back to text mode, give back what was had, and stop
       // as an exhausted heap does.
-      Screen.Done();
-      for (int j = 0; j < k; ++j) Board[j]->Done();
+      Program->Screen.Done();
+      for (int j = 0; j < k; ++j) Program->Board[j]->Done();
       rtl::RunError(machine::runtime_error::kHeapOverflow);
     }
   }
-  life::RandomFill(*Board[Current]);
-  Screen.CopySurface(*Board[Current]);
+  life::RandomFill(*Program->Board[Program->Current]);
+  Program->Screen.CopySurface(*Program->Board[Program->Current]);
   devices::InstallKeyboard();
-  Generations = 0;
+  Program->Generations = 0;
   devices::StartTimer(kTimerFrequency);
   devices::ResetTickCount();
   do {
-    Generations = static_cast<uint16_t>(Generations + 1);
-    life::NextGeneration(*Board[Current], *Board[Other]);
-    Swap(Current, Other);
-    Screen.CopySurface(*Board[Current]);
-  } while (!(devices::KeyAvailable() ||
-             devices::TickCount.load(std::memory_order_relaxed) >= kTimedTicks));
+    Program->Generations = static_cast<uint16_t>(Program->Generations + 1);
+    life::NextGeneration(*Program->Board[Program->Current], *Program->Board[Program->Other]);
+    Swap(Program->Current, Program->Other);
+    Program->Screen.CopySurface(*Program->Board[Program->Current]);
+  } while (!(devices::Keyboard->KeyAvailable() ||
+             devices::Timer->TickCount.load(std::memory_order_relaxed) >= kTimedTicks));
   devices::RemoveKeyboard();
-  Screen.Done();
-  Board[0]->Done();
-  Board[1]->Done();
-  rtl::WriteLine(std::to_string(Generations));
+  Program->Screen.Done();
+  Program->Board[0]->Done();
+  Program->Board[1]->Done();
+  rtl::WriteLine(std::to_string(Program->Generations));
 }
 
 }  // namespace driver

@@ -9,6 +9,7 @@
 
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/surface/surface.h"
+#include "lifebench/machine/module_data.h"
 #include "lifebench/machine/runtime.h"
 
 namespace driver {
@@ -20,22 +21,29 @@ struct ModeRecord {
   uint16_t Mode;    ///< 13h or a VBE mode number
 };
 
-/// Generations computed so far.
-extern uint16_t Generations;
-/// The screen, in static storage.
-extern graphics::ScreenSurface Screen;
-/// The two boards, on the heap.
-extern graphics::Surface* Board[2];
-/// The index of the board holding the newest generation.
-extern uint16_t Current;
-/// The index of the other board.
-extern uint16_t Other;
-/// The mode table's row in use.
-extern ModeRecord ModeSpec;
+/// The main program's globals.
+struct ProgramVariables {
+  /// Generations computed so far.
+  uint16_t Generations = 0;
+  /// The screen, in static storage.
+  graphics::ScreenSurface Screen;
+  /// The two boards, on the heap.
+  graphics::Surface* Board[2] = {nullptr, nullptr};
+  /// The index of the board holding the newest generation.
+  uint16_t Current = 0;
+  /// The index of the other board.
+  uint16_t Other = 1;
+  /// The mode table's row in use.
+  ModeRecord ModeSpec{};
+};
+/// The main program's globals, loaded with their initial values at every start.
+inline rtl::ModuleData<ProgramVariables> Program;
 
 /// The row of the mode table the program asks for: 0, 320 x 200 in mode
-/// 13h, unless whoever builds the machine picks another row to time.
-extern uint8_t ModeNumber;
+/// 13h, unless whoever builds the machine picks another row to time. Set
+/// from outside before a run, as a patched constant in the executable would
+/// be; the program only reads it, so it is not loaded with the globals.
+inline uint8_t ModeNumber = 0;
 
 /// Fills `record` from the mode table; numbers other than 1 to 5 give
 /// 320 x 200 in mode 13h.

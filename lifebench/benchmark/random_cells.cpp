@@ -4,20 +4,18 @@
 
 namespace life {
 
-uint32_t RandSeed = 0;
-
 void SeedRandom() {
   pmode::Registers r;
   r.AX = 0x2C00;
   pmode::Dos(r);
   // Seconds and hundredths in the upper half, hours and minutes in the lower.
-  RandSeed = uint32_t{r.DX} << 16 | r.CX;
+  RandomCells->RandSeed = uint32_t{r.DX} << 16 | r.CX;
   for (int i = 0; i < 10; ++i) Random(65535);
 }
 
 uint16_t Random(uint16_t n) {
-  RandSeed = RandSeed * 134775813u + 1u;
-  return static_cast<uint16_t>((uint64_t{RandSeed} * n) >> 32);
+  RandomCells->RandSeed = RandomCells->RandSeed * 134775813u + 1u;
+  return static_cast<uint16_t>((uint64_t{RandomCells->RandSeed} * n) >> 32);
 }
 
 uint8_t RandomCell() {

@@ -5,10 +5,17 @@
 
 #include <cstdint>
 
+#include "lifebench/machine/module_data.h"
+
 namespace life {
 
-/// The generator's state.
-extern uint32_t RandSeed;
+/// The module's variables.
+struct RandomCellsVariables {
+  /// The generator's state.
+  uint32_t RandSeed = 0;
+};
+/// The module's variables, loaded with their initial values at every start.
+inline rtl::ModuleData<RandomCellsVariables> RandomCells;
 
 /// Start-up step: seeds from DOS's time of day, then discards 10 draws.
 void SeedRandom();

@@ -11,14 +11,6 @@
 
 namespace devices {
 
-std::atomic<uint8_t> LastScanCode{0};
-std::array<std::atomic<uint8_t>, 256> KeyDown{};
-bool KeyboardInstalled = false;
-bool (*KeyAvailable)() = BiosKeyAvailable;
-uint8_t (*WaitKey)() = BiosWaitKey;
-machine::FarPointer OldKeyboardVector;
-uint8_t SavedShiftFlags = 0;
-
 // Members 1-28, 30-41, 43-53, 55, 57, 74 and 78.
 const std::array<uint8_t, 32> KeyScanCodes = {0xFE, 0xFF, 0xFF, 0xDF, 0xFF,
                                               0xFB, 0xBF, 0x02, 0x00, 0x44};
@@ -56,8 +48,8 @@ constexpr uint8_t kLeftShift = 42, kRightShift = 54, kKeypadMinus = 74;
 void KeyboardInterrupt(Registers& r) {
   const Registers saved = r;
   uint8_t b = pmode::InPort(kKeyboardData);
-  LastScanCode.store(b, std::memory_order_relaxed);
-  KeyDown[b & 0x7F].store(b < 0x80 ? 1 : 0, std::memory_order_relaxed);
+  Keyboard->LastScanCode.store(b, std::memory_order_relaxed);
+  Keyboard->KeyDown[b & 0x7F].store(b < 0x80 ? 1 : 0, std::memory_order_relaxed);
   pmode::OutPort(kPicCommand, kEndOfInterrupt);
   r = saved;
 }
@@ -119,11 +111,11 @@ uint8_t BiosWaitKey() {
 }
 
 bool DirectKeyAvailable() {
-  uint8_t s = LastScanCode.load(std::memory_order_relaxed);
+  uint8_t s = Keyboard->LastScanCode.load(std::memory_order_relaxed);
   if (s >= 0x80) {
     // A release code or a prefix byte is dropped (unless a new byte has
     // just replaced it).
-    LastScanCode.compare_exchange_strong(s, 0, std::memory_order_relaxed);
+    Keyboard->LastScanCode.compare_exchange_strong(s, 0, std::memory_order_relaxed);
     s = 0;
   }
   if (s == 0) return false;
@@ -133,46 +125,46 @@ bool DirectKeyAvailable() {
 uint8_t DirectWaitKey() {
   uint8_t s;
   for (;;) {
-    s = LastScanCode.load(std::memory_order_relaxed);
+    s = Keyboard->LastScanCode.load(std::memory_order_relaxed);
     if (IsKeyScanCode(s)) break;
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
   }
-  LastScanCode.store(0, std::memory_order_relaxed);
+  Keyboard->LastScanCode.store(0, std::memory_order_relaxed);
   uint8_t c = ScanChars[s];
-  if (KeyDown[kLeftShift].load(std::memory_order_relaxed) == 0 &&
-      KeyDown[kRightShift].load(std::memory_order_relaxed) == 0)
+  if (Keyboard->KeyDown[kLeftShift].load(std::memory_order_relaxed) == 0 &&
+      Keyboard->KeyDown[kRightShift].load(std::memory_order_relaxed) == 0)
     return c;
   return ShiftedChar(c, s);
 }
 
 void InstallKeyboard() {
-  if (KeyboardInstalled) return;
-  LastScanCode.store(0, std::memory_order_relaxed);
-  for (auto& k : KeyDown) k.store(0, std::memory_order_relaxed);
-  SavedShiftFlags = machine::cpu::Read8(pmode::kernel::Selector0040H(), kShiftFlags);
-  pmode::GetInterruptVector(kKeyboardInterrupt, OldKeyboardVector);
+  if (Keyboard->KeyboardInstalled) return;
+  Keyboard->LastScanCode.store(0, std::memory_order_relaxed);
+  for (auto& k : Keyboard->KeyDown) k.store(0, std::memory_order_relaxed);
+  Keyboard->SavedShiftFlags = machine::cpu::Read8(pmode::kernel::Selector0040H(), kShiftFlags);
+  pmode::GetInterruptVector(kKeyboardInterrupt, Keyboard->OldKeyboardVector);
   pmode::SetInterruptVector(kKeyboardInterrupt,
                             pmode::CodeAddress(&KeyboardInterrupt));
-  WaitKey = DirectWaitKey;
-  KeyAvailable = DirectKeyAvailable;
-  KeyboardInstalled = true;
+  Keyboard->WaitKey = DirectWaitKey;
+  Keyboard->KeyAvailable = DirectKeyAvailable;
+  Keyboard->KeyboardInstalled = true;
 }
 
 void RemoveKeyboard() {
-  if (!KeyboardInstalled) return;
-  pmode::SetInterruptVector(kKeyboardInterrupt, OldKeyboardVector);
-  machine::cpu::Write8(pmode::kernel::Selector0040H(), kShiftFlags, SavedShiftFlags);
-  WaitKey = BiosWaitKey;
-  KeyAvailable = BiosKeyAvailable;
-  KeyboardInstalled = false;
+  if (!Keyboard->KeyboardInstalled) return;
+  pmode::SetInterruptVector(kKeyboardInterrupt, Keyboard->OldKeyboardVector);
+  machine::cpu::Write8(pmode::kernel::Selector0040H(), kShiftFlags, Keyboard->SavedShiftFlags);
+  Keyboard->WaitKey = BiosWaitKey;
+  Keyboard->KeyAvailable = BiosKeyAvailable;
+  Keyboard->KeyboardInstalled = false;
 }
 
 void KeyboardStartup() {
-  KeyboardInstalled = false;
-  WaitKey = BiosWaitKey;
-  KeyAvailable = BiosKeyAvailable;
+  Keyboard->KeyboardInstalled = false;
+  Keyboard->WaitKey = BiosWaitKey;
+  Keyboard->KeyAvailable = BiosKeyAvailable;
 }
 
 }  // namespace devices

@@ -15,23 +15,38 @@
 #include <cstdint>
 
 #include "lifebench/machine/far_pointer.h"
+#include "lifebench/machine/module_data.h"
 
 namespace devices {
 
-/// The last byte read from port 60h; 0 when nothing is pending.
-extern std::atomic<uint8_t> LastScanCode;
-/// Entry s is 1 while the key with make code s is held; 128-255 stay 0.
-extern std::array<std::atomic<uint8_t>, 256> KeyDown;
-/// InstallKeyboard() has run and RemoveKeyboard() not yet.
-extern bool KeyboardInstalled;
-/// True when a key is waiting; the BIOS or the direct version.
-extern bool (*KeyAvailable)();
-/// Waits for a key and returns its character; the BIOS or the direct version.
-extern uint8_t (*WaitKey)();
-/// The INT 09h vector InstallKeyboard() replaced.
-extern machine::FarPointer OldKeyboardVector;
-/// The flags byte at 0040h:0017h as InstallKeyboard() found it.
-extern uint8_t SavedShiftFlags;
+/// KeyAvailable through the BIOS (INT 16h function 11h).
+bool BiosKeyAvailable();
+/// WaitKey through the BIOS (INT 16h function 10h).
+uint8_t BiosWaitKey();
+/// KeyAvailable from the handler's last scan code.
+bool DirectKeyAvailable();
+/// WaitKey from the handler's last scan code.
+uint8_t DirectWaitKey();
+
+/// The module's variables.
+struct KeyboardVariables {
+  /// The last byte read from port 60h; 0 when nothing is pending.
+  std::atomic<uint8_t> LastScanCode{0};
+  /// Entry s is 1 while the key with make code s is held; 128-255 stay 0.
+  std::array<std::atomic<uint8_t>, 256> KeyDown{};
+  /// InstallKeyboard() has run and RemoveKeyboard() not yet.
+  bool KeyboardInstalled = false;
+  /// True when a key is waiting; the BIOS or the direct version.
+  bool (*KeyAvailable)() = BiosKeyAvailable;
+  /// Waits for a key and returns its character; the BIOS or the direct version.
+  uint8_t (*WaitKey)() = BiosWaitKey;
+  /// The INT 09h vector InstallKeyboard() replaced.
+  machine::FarPointer OldKeyboardVector;
+  /// The flags byte at 0040h:0017h as InstallKeyboard() found it.
+  uint8_t SavedShiftFlags = 0;
+};
+/// The module's variables, loaded with their initial values at every start.
+inline rtl::ModuleData<KeyboardVariables> Keyboard;
 
 /// The scan codes that are keys, as a 256-element set: code s is a member
 /// when bit s mod 8 of byte s div 8 is set.
@@ -43,15 +58,6 @@ bool IsKeyScanCode(uint8_t s);
 extern const std::array<uint8_t, 89> ScanChars;
 /// What a held Shift makes of character `c` from scan code `s`.
 uint8_t ShiftedChar(uint8_t c, uint8_t s);
-
-/// KeyAvailable through the BIOS (INT 16h function 11h).
-bool BiosKeyAvailable();
-/// WaitKey through the BIOS (INT 16h function 10h).
-uint8_t BiosWaitKey();
-/// KeyAvailable from the handler's last scan code.
-bool DirectKeyAvailable();
-/// WaitKey from the handler's last scan code.
-uint8_t DirectWaitKey();
 
 /// Takes over INT 09h and switches KeyAvailable and WaitKey to the direct
 /// versions. Needs the machine, inside a program run.

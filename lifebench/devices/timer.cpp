@@ -11,13 +11,6 @@
 
 namespace devices {
 
-std::atomic<int32_t> TickCount{0};
-bool TimerRunning = false;
-uint16_t ChainCount = 0;
-uint16_t ChainDivider = 0;
-machine::FarPointer OldTimerVector;
-machine::FarPointer OldTickHookVector;
-
 namespace {
 
 using machine::Registers;
@@ -33,26 +26,24 @@ constexpr uint8_t kCounter0Mode3 = 0b00'11'011'0;
 constexpr uint16_t kPicCommand = 0x20;
 constexpr uint8_t kEndOfInterrupt = 0x20;
 
-machine::FarPointer SavedExitProc;
-
 void ProgramCounter0(uint16_t divisor) {
   pmode::OutPort(kPitControl, kCounter0Mode3);
   pmode::OutPort(kPitCounter0, machine::Low(divisor));
   pmode::OutPort(kPitCounter0, machine::High(divisor));
 }
 
-void TickHook(Registers&) { TickCount.fetch_add(1, std::memory_order_relaxed); }
+void TickHook(Registers&) { Timer->TickCount.fetch_add(1, std::memory_order_relaxed); }
 
 void TimerInterrupt(Registers& r) {
   const Registers saved = r;
   Registers hook = r;
   pmode::Intr(kTickHook, hook);
-  ChainCount = static_cast<uint16_t>(ChainCount + 1);
-  if (ChainCount == ChainDivider) {
-    ChainCount = 0;
+  Timer->ChainCount = static_cast<uint16_t>(Timer->ChainCount + 1);
+  if (Timer->ChainCount == Timer->ChainDivider) {
+    Timer->ChainCount = 0;
     // The previous handler (the BIOS's) acknowledges the interrupt itself.
     Registers chained = r;
-    pmode::CallHandler(OldTimerVector, chained);
+    pmode::CallHandler(Timer->OldTimerVector, chained);
   } else {
     pmode::OutPort(kPicCommand, kEndOfInterrupt);
   }
@@ -62,34 +53,34 @@ void TimerInterrupt(Registers& r) {
 // Puts back what StartTimer replaced, in the reverse order: the BIOS's rate,
 // then the two vectors.
 void TimerExit(Registers&) {
-  rtl::SetExitProc(SavedExitProc);
+  rtl::SetExitProc(Timer->SavedExitProc);
   ProgramCounter0(0);  // 65536 input cycles: 18.2 Hz
-  pmode::SetInterruptVector(kTickHook, OldTickHookVector);
-  pmode::SetInterruptVector(kTimerInterrupt, OldTimerVector);
-  TimerRunning = false;
+  pmode::SetInterruptVector(kTickHook, Timer->OldTickHookVector);
+  pmode::SetInterruptVector(kTimerInterrupt, Timer->OldTimerVector);
+  Timer->TimerRunning = false;
 }
 
 }  // namespace
 
 void StartTimer(int32_t frequency) {
-  if (TimerRunning) return;
-  TickCount.store(0, std::memory_order_relaxed);
-  ChainCount = 0;
-  ChainDivider =
+  if (Timer->TimerRunning) return;
+  Timer->TickCount.store(0, std::memory_order_relaxed);
+  Timer->ChainCount = 0;
+  Timer->ChainDivider =
       static_cast<uint16_t>(std::llrint(static_cast<long double>(frequency) / kBiosTicksPerSecond));
   auto divisor = static_cast<uint16_t>(kPitClock / frequency);
-  SavedExitProc = rtl::GetExitProc();
+  Timer->SavedExitProc = rtl::GetExitProc();
   rtl::SetExitProc(pmode::CodeAddress(&TimerExit));
-  pmode::GetInterruptVector(kTimerInterrupt, OldTimerVector);
+  pmode::GetInterruptVector(kTimerInterrupt, Timer->OldTimerVector);
   pmode::SetInterruptVector(kTimerInterrupt, pmode::CodeAddress(&TimerInterrupt));
-  pmode::GetInterruptVector(kTickHook, OldTickHookVector);
+  pmode::GetInterruptVector(kTickHook, Timer->OldTickHookVector);
   pmode::SetInterruptVector(kTickHook, pmode::CodeAddress(&TickHook));
   ProgramCounter0(divisor);
-  TimerRunning = true;
+  Timer->TimerRunning = true;
 }
 
-void ResetTickCount() { TickCount.store(0, std::memory_order_relaxed); }
+void ResetTickCount() { Timer->TickCount.store(0, std::memory_order_relaxed); }
 
-void TimerStartup() { TimerRunning = false; }
+void TimerStartup() { Timer->TimerRunning = false; }
 
 }  // namespace devices

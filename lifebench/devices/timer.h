@@ -12,21 +12,28 @@
 #include <cstdint>
 
 #include "lifebench/machine/far_pointer.h"
+#include "lifebench/machine/module_data.h"
 
 namespace devices {
 
-/// Ticks since the last start or reset; advanced on the interrupt thread.
-extern std::atomic<int32_t> TickCount;
-/// StartTimer() has run.
-extern bool TimerRunning;
-/// Ticks since the previous INT 08h handler was last called.
-extern uint16_t ChainCount;
-/// Ticks per call of the previous INT 08h handler (55 at 1000 Hz).
-extern uint16_t ChainDivider;
-/// The INT 08h vector StartTimer() replaced.
-extern machine::FarPointer OldTimerVector;
-/// The INT 1Ch vector StartTimer() replaced.
-extern machine::FarPointer OldTickHookVector;
+/// The module's variables.
+struct TimerVariables {
+  /// Ticks since the last start or reset; advanced on the interrupt thread.
+  std::atomic<int32_t> TickCount{0};
+  /// StartTimer() has run.
+  bool TimerRunning = false;
+  /// Ticks since the previous INT 08h handler was last called.
+  uint16_t ChainCount = 0;
+  /// Ticks per call of the previous INT 08h handler (55 at 1000 Hz).
+  uint16_t ChainDivider = 0;
+  /// The INT 08h vector StartTimer() replaced.
+  machine::FarPointer OldTimerVector;
+  /// The INT 1Ch vector StartTimer() replaced.
+  machine::FarPointer OldTickHookVector;
+  machine::FarPointer SavedExitProc;  ///< the exit-procedure chain's head before
+};
+/// The module's variables, loaded with their initial values at every start.
+inline rtl::ModuleData<TimerVariables> Timer;
 
 /// Installs the handlers and programs counter 0 to `frequency` ticks a
 /// second (at least 19); does nothing when the timer already runs. An exit

@@ -10,6 +10,7 @@
 #include "lifebench/machine/cpu.h"
 #include "lifebench/machine/dos.h"
 #include "lifebench/machine/machine.h"
+#include "lifebench/machine/module_data.h"
 #include "lifebench/machine/monitor/monitor.h"
 
 namespace machine {
@@ -28,7 +29,9 @@ constexpr int kStackOverflow = 202;
 RuntimeSystem::RuntimeSystem(Machine& machine)
     : machine_(machine),
       main_stack_{kMainStackTop, kMainStackEnd},
-      interrupt_stack_{kInterruptStackTop, kInterruptStackEnd} {}
+      interrupt_stack_{kInterruptStackTop, kInterruptStackEnd} {
+  rtl::ModuleImage::LoadAll();
+}
 
 RuntimeSystem::~RuntimeSystem() {
   for (void* block : heap_) std::free(block);
@@ -58,6 +61,12 @@ int RuntimeSystem::Run(std::initializer_list<Startup> modules, void (*main_body)
   auto take_carried_stop = [&] {
     if (last_error_ == 0) settle([&] { machine_.Interrupts().RaiseCarriedStop(); });
   };
+  // The program is loaded afresh: no handler of an earlier run may still
+  // touch its variables meanwhile.
+  machine_.Interrupts().Stop();
+  rtl::ModuleImage::LoadAll();
+  main_stack_.Top = kMainStackTop;
+  interrupt_stack_.Top = kInterruptStackTop;
   machine_.Interrupts().BeginProgram();
   settle([&] {
     machine_.Kernel().InitTask();

@@ -6,24 +6,20 @@
 
 namespace pmode {
 
-uint16_t LowMemSelector = 0;
-
 namespace {
 
-machine::FarPointer SavedExitProc;
-
 void ExitProcedure(machine::Registers&) {
-  rtl::SetExitProc(SavedExitProc);
-  FreeDescriptor(LowMemSelector);
-  LowMemSelector = 0;
+  rtl::SetExitProc(Services->SavedExitProc);
+  FreeDescriptor(Services->LowMemSelector);
+  Services->LowMemSelector = 0;
 }
 
 }  // namespace
 
 void Startup() {
-  SavedExitProc = rtl::GetExitProc();
+  Services->SavedExitProc = rtl::GetExitProc();
   rtl::SetExitProc(CodeAddress(&ExitProcedure));
-  LowMemSelector = MakeSelector(0, 0x100000);
+  Services->LowMemSelector = MakeSelector(0, 0x100000);
 }
 
 }  // namespace pmode

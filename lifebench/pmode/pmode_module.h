@@ -5,11 +5,20 @@
 
 #include <cstdint>
 
+#include "lifebench/machine/far_pointer.h"
+#include "lifebench/machine/module_data.h"
+
 namespace pmode {
 
-/// Base 0, limit FFFFFh: the first megabyte with offsets equal to linear
-/// addresses. 0 when it could not be made.
-extern uint16_t LowMemSelector;
+/// The module's variables.
+struct ServicesVariables {
+  /// Base 0, limit FFFFFh: the first megabyte with offsets equal to linear
+  /// addresses. 0 when it could not be made.
+  uint16_t LowMemSelector = 0;
+  machine::FarPointer SavedExitProc;  ///< the exit-procedure chain's head before
+};
+/// The module's variables, loaded with their initial values at every start.
+inline rtl::ModuleData<ServicesVariables> Services;
 
 /// The module's start-up, the first to pass to
 /// machine::RuntimeSystem::Run(): makes LowMemSelector and hooks the

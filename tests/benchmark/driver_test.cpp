@@ -98,8 +98,8 @@ TEST(Driver, RunsUntilTenThousandTicksAndLeavesNothingBehind) {
   DriverRun run = RunDriver(MachineConfig{});
   EXPECT_EQ(run.Status, 0);
   EXPECT_THAT(run.Stdout, MatchesRegex("[1-9][0-9]*\r\n"));
-  EXPECT_EQ(run.Stdout, std::to_string(driver::Generations) + "\r\n");
-  EXPECT_GE(devices::TickCount.load(), 10000);
+  EXPECT_EQ(run.Stdout, std::to_string(driver::Program->Generations) + "\r\n");
+  EXPECT_GE(devices::Timer->TickCount.load(), 10000);
   EXPECT_EQ(run.Stderr, "");
   EXPECT_FALSE(run.GraphicsAfter) << "text mode again";
   EXPECT_EQ(run.LiveBlocksAfter, 0) << "the boards' pixel blocks are released";
@@ -117,7 +117,7 @@ TEST(Driver, AKeyEndsTheRunAfterThePassUnderWay) {
   DriverRun run = RunDriver(MachineConfig{}, KeyOnceInstalled);
   EXPECT_EQ(run.Status, 0);
   EXPECT_THAT(run.Stdout, MatchesRegex("[1-9][0-9]*\r\n"));
-  EXPECT_LT(devices::TickCount.load(), 10000) << "no tick has passed";
+  EXPECT_LT(devices::Timer->TickCount.load(), 10000) << "no tick has passed";
   EXPECT_FALSE(run.GraphicsAfter);
 }
 
@@ -130,8 +130,8 @@ TEST(Driver, EveryRowOfTheModeTableRunsAtItsSize) {
     driver::SelectMode(row, record);
     EXPECT_EQ(run.Status, 0) << int{row};
     EXPECT_THAT(run.Stdout, MatchesRegex("[1-9][0-9]*\r\n")) << int{row};
-    EXPECT_EQ(driver::ModeSpec.Mode, record.Mode);
-    EXPECT_EQ(driver::ModeSpec.Width, record.Width);
+    EXPECT_EQ(driver::Program->ModeSpec.Mode, record.Mode);
+    EXPECT_EQ(driver::Program->ModeSpec.Width, record.Width);
   }
 }
 
@@ -181,7 +181,7 @@ TEST(Driver, AFaultInAnInterruptHandlerEndsTheRunAsTheRunTimeSays) {
   DriverRun run = RunDriver(MachineConfig{}, FaultAfterStart);
   EXPECT_EQ(run.Status, 216);
   EXPECT_THAT(run.Stdout, MatchesRegex("Runtime error 216 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"));
-  EXPECT_LT(devices::TickCount.load(), 10000);
+  EXPECT_LT(devices::Timer->TickCount.load(), 10000);
 }
 
 }  // namespace

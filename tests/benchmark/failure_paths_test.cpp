@@ -78,7 +78,7 @@ Outcome RunInjected(const FailureCase& c, int stdout_fd = testing_support::kCapt
   o.Graphics = pc.Video().Mode().Graphics;
   o.Blocks = pc.Kernel().LiveBlocks() + pc.Kernel().LiveDosBlocks();
   o.WindowMoves = pc.Video().WindowMoves();
-  o.Linear = driver::Screen.LinearBuffer;
+  o.Linear = driver::Program->Screen.LinearBuffer;
   return o;
 }
 

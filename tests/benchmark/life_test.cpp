@@ -94,7 +94,7 @@ TEST_F(MachineTest, BoardsWithoutInteriorAreLeftAlone) {
 TEST_F(MachineTest, RandomFillMakesAboutOneCellInFourLive) {
   Surface board;
   ASSERT_TRUE(board.Allocate(320, 200));
-  life::RandSeed = 12345;
+  life::RandomCells->RandSeed = 12345;
   life::RandomFill(board);
   int live = 0, border_live = 0;
   for (int16_t y = 0; y <= board.MaxY; ++y) {
@@ -108,7 +108,7 @@ TEST_F(MachineTest, RandomFillMakesAboutOneCellInFourLive) {
   EXPECT_NEAR(live / 64000.0, 0.25, 0.01);
   EXPECT_GT(border_live, 0) << "the border is filled too";
   // The draws go column by column: replaying them gives the first column.
-  life::RandSeed = 12345;
+  life::RandomCells->RandSeed = 12345;
   for (int16_t y = 0; y <= board.MaxY; ++y) ASSERT_EQ(board.GetPixel(0, y), life::RandomCell());
   board.Done();
 }

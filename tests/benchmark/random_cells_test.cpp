@@ -9,12 +9,12 @@ namespace {
 using testing_support::MachineTest;
 
 TEST(Random, FollowsTheCongruentialSequence) {
-  life::RandSeed = 1;
+  life::RandomCells->RandSeed = 1;
   EXPECT_EQ(life::Random(65535), static_cast<uint16_t>((uint64_t{134775814} * 65535) >> 32));
-  EXPECT_EQ(life::RandSeed, 134775814u);
+  EXPECT_EQ(life::RandomCells->RandSeed, 134775814u);
   uint32_t next = 134775814u * 134775813u + 1u;
   EXPECT_EQ(life::Random(2), next >> 31) << "Random(2) is the new seed's top bit";
-  EXPECT_EQ(life::RandSeed, next);
+  EXPECT_EQ(life::RandomCells->RandSeed, next);
 }
 
 TEST(Random, RandomCellNeedsTwoOnes) {
@@ -31,10 +31,10 @@ TEST(Random, RandomCellNeedsTwoOnes) {
   int checked = 0;
   for (uint32_t seed = 0; seed < 64; ++seed) {
     auto [a, b] = draws(seed);
-    life::RandSeed = seed;
+    life::RandomCells->RandSeed = seed;
     uint8_t cell = life::RandomCell();
     EXPECT_EQ(cell, a & b) << "seed " << seed;
-    EXPECT_EQ(life::RandSeed,
+    EXPECT_EQ(life::RandomCells->RandSeed,
               a == 1 ? seed * 134775813u * 134775813u + 134775813u + 1u : seed * 134775813u + 1u);
     ++checked;
   }
@@ -46,7 +46,7 @@ TEST_F(MachineTest, SeedRandomUsesTheTimeOfDayThenDiscardsTen) {
   life::SeedRandom();
   uint32_t expected = (uint32_t{30} << 24 | 40u << 16) | (10u << 8 | 20u);
   for (int i = 0; i < 10; ++i) expected = expected * 134775813u + 1u;
-  EXPECT_EQ(life::RandSeed, expected);
+  EXPECT_EQ(life::RandomCells->RandSeed, expected);
 }
 
 }  // namespace

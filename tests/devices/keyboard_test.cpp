@@ -29,30 +29,30 @@ class Keyboard : public testing_support::ManualClockTest {
 };
 
 TEST_F(Keyboard, InstallAndRemoveSwitchBetweenTheBiosAndTheDirectVersions) {
-  EXPECT_EQ(devices::KeyAvailable, &devices::BiosKeyAvailable);
-  EXPECT_EQ(devices::WaitKey, &devices::BiosWaitKey);
-  EXPECT_FALSE(devices::KeyAvailable());
+  EXPECT_EQ(devices::Keyboard->KeyAvailable, &devices::BiosKeyAvailable);
+  EXPECT_EQ(devices::Keyboard->WaitKey, &devices::BiosWaitKey);
+  EXPECT_FALSE(devices::Keyboard->KeyAvailable());
   Down(0x1E);
   Up(0x1E);
-  EXPECT_TRUE(devices::KeyAvailable()) << "from the BIOS buffer, after the release too";
-  EXPECT_EQ(devices::WaitKey(), 'a');
-  EXPECT_FALSE(devices::KeyAvailable());
+  EXPECT_TRUE(devices::Keyboard->KeyAvailable()) << "from the BIOS buffer, after the release too";
+  EXPECT_EQ(devices::Keyboard->WaitKey(), 'a');
+  EXPECT_FALSE(devices::Keyboard->KeyAvailable());
 
   devices::InstallKeyboard();
-  EXPECT_EQ(devices::KeyAvailable, &devices::DirectKeyAvailable);
-  EXPECT_EQ(devices::WaitKey, &devices::DirectWaitKey);
+  EXPECT_EQ(devices::Keyboard->KeyAvailable, &devices::DirectKeyAvailable);
+  EXPECT_EQ(devices::Keyboard->WaitKey, &devices::DirectWaitKey);
   Down(0x30);
-  EXPECT_TRUE(devices::KeyAvailable());
+  EXPECT_TRUE(devices::Keyboard->KeyAvailable());
   EXPECT_TRUE(BiosBufferEmpty()) << "the BIOS sees nothing while the handler is installed";
-  EXPECT_EQ(devices::WaitKey(), 'b');
+  EXPECT_EQ(devices::Keyboard->WaitKey(), 'b');
   EXPECT_EQ(pc.Interrupts().InService(), 0) << "the handler acknowledges";
   Up(0x30);
 
   devices::RemoveKeyboard();
-  EXPECT_EQ(devices::KeyAvailable, &devices::BiosKeyAvailable);
-  EXPECT_EQ(devices::WaitKey, &devices::BiosWaitKey);
+  EXPECT_EQ(devices::Keyboard->KeyAvailable, &devices::BiosKeyAvailable);
+  EXPECT_EQ(devices::Keyboard->WaitKey, &devices::BiosWaitKey);
   Down(0x2E);
-  EXPECT_EQ(devices::WaitKey(), 'c');
+  EXPECT_EQ(devices::Keyboard->WaitKey(), 'c');
 }
 
 TEST_F(Keyboard, TheFlagsByteAndTheVectorComeBackOnceEach) {
@@ -62,8 +62,8 @@ TEST_F(Keyboard, TheFlagsByteAndTheVectorComeBackOnceEach) {
   Down(kLeftShift);  // the BIOS would see this; the own handler leaves the flags alone
   Flags() = 0x03;
   devices::InstallKeyboard();
-  EXPECT_EQ(devices::SavedShiftFlags, 0x20) << "a second install saves nothing";
-  EXPECT_EQ(devices::OldKeyboardVector, bios);
+  EXPECT_EQ(devices::Keyboard->SavedShiftFlags, 0x20) << "a second install saves nothing";
+  EXPECT_EQ(devices::Keyboard->OldKeyboardVector, bios);
   devices::RemoveKeyboard();
   EXPECT_EQ(Flags(), 0x20);
   EXPECT_EQ(pc.Vector(0x09), bios);
@@ -76,30 +76,30 @@ TEST_F(Keyboard, TheFlagsByteAndTheVectorComeBackOnceEach) {
 TEST_F(Keyboard, AKeyIsAvailableWhileDownAndReadsWithItsShift) {
   devices::InstallKeyboard();
   Down(0x1E);
-  EXPECT_TRUE(devices::KeyAvailable());
-  EXPECT_TRUE(devices::KeyAvailable()) << "asking does not take it";
-  EXPECT_EQ(devices::WaitKey(), 'a');
-  EXPECT_FALSE(devices::KeyAvailable()) << "taken";
+  EXPECT_TRUE(devices::Keyboard->KeyAvailable());
+  EXPECT_TRUE(devices::Keyboard->KeyAvailable()) << "asking does not take it";
+  EXPECT_EQ(devices::Keyboard->WaitKey(), 'a');
+  EXPECT_FALSE(devices::Keyboard->KeyAvailable()) << "taken";
   Down(0x1E);  // the keyboard repeats it
   Up(0x1E);
-  EXPECT_FALSE(devices::KeyAvailable()) << "a release code is dropped";
-  EXPECT_EQ(devices::LastScanCode.load(), 0);
+  EXPECT_FALSE(devices::Keyboard->KeyAvailable()) << "a release code is dropped";
+  EXPECT_EQ(devices::Keyboard->LastScanCode.load(), 0);
   for (uint16_t shift : {kLeftShift, kRightShift}) {
     Down(shift);
-    EXPECT_FALSE(devices::KeyAvailable()) << "Shift alone is not a key";
-    EXPECT_EQ(devices::KeyDown[shift].load(), 1);
+    EXPECT_FALSE(devices::Keyboard->KeyAvailable()) << "Shift alone is not a key";
+    EXPECT_EQ(devices::Keyboard->KeyDown[shift].load(), 1);
     Down(0x1E);
-    EXPECT_EQ(devices::WaitKey(), 'A');
+    EXPECT_EQ(devices::Keyboard->WaitKey(), 'A');
     Up(0x1E);
     Up(shift);
-    EXPECT_EQ(devices::KeyDown[shift].load(), 0);
+    EXPECT_EQ(devices::Keyboard->KeyDown[shift].load(), 0);
   }
   // A WaitKey after the release waits for the next key.
   std::thread typist([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     Down(0x30);
   });
-  EXPECT_EQ(devices::WaitKey(), 'b');
+  EXPECT_EQ(devices::Keyboard->WaitKey(), 'b');
   typist.join();
 }
 
@@ -116,11 +116,11 @@ TEST_F(Keyboard, CharactersWithAndWithoutShift) {
   devices::InstallKeyboard();
   for (const Case& c : cases) {
     Down(c.Scan);
-    EXPECT_EQ(devices::WaitKey(), c.Plain) << int{c.Scan};
+    EXPECT_EQ(devices::Keyboard->WaitKey(), c.Plain) << int{c.Scan};
     Up(c.Scan);
     Down(kLeftShift);
     Down(c.Scan);
-    EXPECT_EQ(devices::WaitKey(), c.Shifted) << int{c.Scan};
+    EXPECT_EQ(devices::Keyboard->WaitKey(), c.Shifted) << int{c.Scan};
     Up(c.Scan);
     Up(kLeftShift);
   }
@@ -134,7 +134,7 @@ TEST_F(Keyboard, OnlyTheCodesOfTheSetAreKeys) {
   devices::InstallKeyboard();
   for (int s = 0; s < 256; ++s) {
     pc.Interrupts().PushScanCodes({static_cast<uint8_t>(s)});
-    EXPECT_EQ(devices::KeyAvailable(), member(s)) << s;
+    EXPECT_EQ(devices::Keyboard->KeyAvailable(), member(s)) << s;
     EXPECT_EQ(devices::IsKeyScanCode(static_cast<uint8_t>(s)), member(s)) << s;
   }
   EXPECT_EQ(devices::ScanChars[0], 88);
@@ -142,26 +142,26 @@ TEST_F(Keyboard, OnlyTheCodesOfTheSetAreKeys) {
 
 TEST_F(Keyboard, ThePrefixByteIsDroppedAndTheGreyKeysReadAsTheirTwins) {
   devices::InstallKeyboard();
-  devices::KeyDown[0x60] = 0;
+  devices::Keyboard->KeyDown[0x60] = 0;
   pc.Interrupts().PushScanCodes({0xE0});
-  EXPECT_EQ(devices::LastScanCode.load(), 0xE0);
-  EXPECT_EQ(devices::KeyDown[0x60].load(), 0);
-  EXPECT_FALSE(devices::KeyAvailable());
-  EXPECT_EQ(devices::LastScanCode.load(), 0);
+  EXPECT_EQ(devices::Keyboard->LastScanCode.load(), 0xE0);
+  EXPECT_EQ(devices::Keyboard->KeyDown[0x60].load(), 0);
+  EXPECT_FALSE(devices::Keyboard->KeyAvailable());
+  EXPECT_EQ(devices::Keyboard->LastScanCode.load(), 0);
   Down(0xE01C);  // grey Enter
-  EXPECT_EQ(devices::WaitKey(), 0x0D);
+  EXPECT_EQ(devices::Keyboard->WaitKey(), 0x0D);
   Down(0xE035);  // grey /
-  EXPECT_EQ(devices::WaitKey(), '/');
+  EXPECT_EQ(devices::Keyboard->WaitKey(), '/');
 }
 
 TEST_F(Keyboard, BiosWaitKeyGivesAnExtendedKeyAsZeroThenItsScanCode) {
   Down(0x3B);  // F1
-  EXPECT_EQ(devices::WaitKey(), 0);
-  EXPECT_TRUE(devices::KeyAvailable());
-  EXPECT_EQ(devices::WaitKey(), 0x3B);
-  EXPECT_FALSE(devices::KeyAvailable());
+  EXPECT_EQ(devices::Keyboard->WaitKey(), 0);
+  EXPECT_TRUE(devices::Keyboard->KeyAvailable());
+  EXPECT_EQ(devices::Keyboard->WaitKey(), 0x3B);
+  EXPECT_FALSE(devices::Keyboard->KeyAvailable());
   Down(0xE048);  // grey Up reports E0h
-  EXPECT_EQ(devices::WaitKey(), 0xE0);
+  EXPECT_EQ(devices::Keyboard->WaitKey(), 0xE0);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ void CountTenThousandTicks() {
   TickRun run;
   int32_t previous = 0;
   for (;;) {
-    int32_t count = devices::TickCount.load();
+    int32_t count = devices::Timer->TickCount.load();
     double due = std::chrono::duration<double>(Clock::now() - start).count() / kTickSeconds;
     ++run.Reads;
     if (count < previous) ++run.Backwards;

@@ -19,7 +19,7 @@ std::vector<int32_t> g_chained;  // TickCount at each call of the previous handl
 bool g_previous_acknowledges = true;
 
 void PreviousHandler(Registers&) {
-  g_chained.push_back(devices::TickCount.load());
+  g_chained.push_back(devices::Timer->TickCount.load());
   if (g_previous_acknowledges) Machine::Current().Ports().Out(0x20, 0x20);
 }
 
@@ -44,11 +44,11 @@ TEST(TimerRates, DividerAndDivisorFollowTheFrequency) {
     pc.Interrupts().UseManualClock();
     devices::TimerStartup();
     devices::StartTimer(c.Frequency);
-    EXPECT_EQ(devices::ChainDivider, c.ChainDivider) << c.Frequency;
+    EXPECT_EQ(devices::Timer->ChainDivider, c.ChainDivider) << c.Frequency;
     EXPECT_EQ(pc.Interrupts().TimerDivisor(), c.Divisor) << c.Frequency;
     EXPECT_EQ(pc.Interrupts().TimerMode(), 3);
     pc.Interrupts().Tick(3);
-    EXPECT_EQ(devices::TickCount.load(), 3) << "one count per tick, passed on or not";
+    EXPECT_EQ(devices::Timer->TickCount.load(), 3) << "one count per tick, passed on or not";
     EXPECT_EQ(machine::BiosTickCount(pc), c.Frequency == 19 ? 3u : 0u);
     EXPECT_EQ(pc.Interrupts().InService(), 0);
   }
@@ -59,28 +59,28 @@ TEST_F(Timer, ThePreviousHandlerRunsOnEveryFiftyFifthTick) {
   devices::ResetTickCount();
   pc.Interrupts().Tick(170);
   EXPECT_EQ(g_chained, (std::vector<int32_t>{55, 110, 165}));
-  EXPECT_EQ(devices::TickCount.load(), 170);
-  EXPECT_EQ(devices::ChainCount, 5);
+  EXPECT_EQ(devices::Timer->TickCount.load(), 170);
+  EXPECT_EQ(devices::Timer->ChainCount, 5);
 }
 
 TEST_F(Timer, AcknowledgesTheTicksItDoesNotPassOn) {
   g_previous_acknowledges = false;
   devices::StartTimer(1000);
   pc.Interrupts().Tick(54);
-  EXPECT_EQ(devices::TickCount.load(), 54);
+  EXPECT_EQ(devices::Timer->TickCount.load(), 54);
   EXPECT_EQ(pc.Interrupts().InService(), 0);
   pc.Interrupts().Tick();
-  EXPECT_EQ(devices::TickCount.load(), 55);
+  EXPECT_EQ(devices::Timer->TickCount.load(), 55);
   EXPECT_EQ(pc.Interrupts().InService(), 1) << "the 55th is the previous handler's to acknowledge";
   pc.Interrupts().Tick(3);
-  EXPECT_EQ(devices::TickCount.load(), 55) << "held back until it does";
+  EXPECT_EQ(devices::Timer->TickCount.load(), 55) << "held back until it does";
 }
 
 TEST_F(Timer, TheCountCarriesIntoItsHighHalf) {
   devices::StartTimer(1000);
-  devices::TickCount.store(0xFFFF);
+  devices::Timer->TickCount.store(0xFFFF);
   pc.Interrupts().Tick();
-  EXPECT_EQ(devices::TickCount.load(), 0x10000);
+  EXPECT_EQ(devices::Timer->TickCount.load(), 0x10000);
 }
 
 TEST_F(Timer, ASecondStartChangesNothing) {
@@ -88,12 +88,12 @@ TEST_F(Timer, ASecondStartChangesNothing) {
   machine::FarPointer timer = pc.Vector(0x08), hook = pc.Vector(0x1C);
   pc.Interrupts().Tick(7);
   devices::StartTimer(100);
-  EXPECT_EQ(devices::TickCount.load(), 7) << "the count is not cleared";
-  EXPECT_EQ(devices::ChainDivider, 55);
+  EXPECT_EQ(devices::Timer->TickCount.load(), 7) << "the count is not cleared";
+  EXPECT_EQ(devices::Timer->ChainDivider, 55);
   EXPECT_EQ(pc.Interrupts().TimerDivisor(), 1193u);
   EXPECT_EQ(pc.Vector(0x08), timer);
   EXPECT_EQ(pc.Vector(0x1C), hook);
-  EXPECT_EQ(devices::OldTimerVector, pc.ProgramCode(&PreviousHandler));
+  EXPECT_EQ(devices::Timer->OldTimerVector, pc.ProgramCode(&PreviousHandler));
 }
 
 // What the end of the program leaves, seen from an exit procedure registered
@@ -137,7 +137,7 @@ TEST(TimerExit, PutsTheVectorsAndTheRateBackAtTheEndEvenAfterAnError) {
     EXPECT_EQ(g_leftover.Timer, g_bios_timer) << fail;
     EXPECT_EQ(g_leftover.Hook, g_bios_hook) << fail;
     EXPECT_EQ(g_leftover.Divisor, 65536u) << fail;
-    EXPECT_FALSE(devices::TimerRunning);
+    EXPECT_FALSE(devices::Timer->TimerRunning);
   }
 }
 

@@ -72,13 +72,13 @@ TEST_F(MachineTest, FaultingWriteLeavesHostMemoryAlone) {
 
 TEST_F(RunTimeSystem, ExitProceduresPutTheChainBack) {
   auto result = RunProgram({pmode::Startup, FirstModule}, [] {
-    EXPECT_NE(pmode::LowMemSelector, 0);
+    EXPECT_NE(pmode::Services->LowMemSelector, 0);
     rtl::WriteLine("12");
   });
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(result.Stdout, "12\r\n");
   EXPECT_THAT(g_exits, ElementsAre(1));
-  EXPECT_EQ(pmode::LowMemSelector, 0) << "freed by the exit procedure";
+  EXPECT_EQ(pmode::Services->LowMemSelector, 0) << "freed by the exit procedure";
 }
 
 // A harness that starts modules itself ends them the same way.
@@ -114,7 +114,7 @@ TEST_F(RunTimeSystem, ARefusedEdgeTableIsError203AndItsExitProcedureRuns) {
       [](machine::Machine& m) { m.Faults().Heap = machine::FaultSwitch::Always(); });
   EXPECT_EQ(result.Status, 203);
   EXPECT_THAT(result.Stdout, MatchesRegex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"));
-  EXPECT_EQ(graphics::EdgeTable, nullptr);
+  EXPECT_EQ(graphics::Graphics->EdgeTable, nullptr);
 }
 
 TEST_F(RunTimeSystem, FreeMemOfNilDoesNothing) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/surface/flat_access.h"
 #include "lifebench/graphics/surface/row_moves.h"
@@ -265,7 +266,7 @@ void ScreenSurface::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t
 }
 
 void ScreenSurface::CopySurface(Surface& source) {
-  if (source.Selector == 0 || source.Selector == VideoSelector) return;
+  if (source.Selector == 0 || source.Selector == Graphics->VideoSelector) return;
   if (LinearBuffer) return Surface::CopySurface(source);
   uint16_t width =
       std::min(static_cast<uint16_t>(source.MaxX + 1), static_cast<uint16_t>(MaxX + 1));
@@ -295,7 +296,7 @@ void ScreenSurface::CopySurface(Surface& source) {
 
 void ScreenSurface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, int16_t x1,
                              int16_t y1, int16_t x2, int16_t y2) {
-  if (source.Selector == 0 || source.Selector == VideoSelector) return;
+  if (source.Selector == 0 || source.Selector == Graphics->VideoSelector) return;
   if (LinearBuffer) return Surface::CopyRect(dest_x, dest_y, source, x1, y1, x2, y2);
   auto width = static_cast<uint16_t>(x2 - x1 + 1);
   for (uint32_t r = U(y1); r <= U(y2); ++r)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/vbe.h"
 #include "lifebench/machine/cpu.h"
 #include "lifebench/pmode/descriptors.h"
@@ -122,7 +123,7 @@ uint16_t ScreenSurface::GetControllerInfo() {
   if (ControllerInfo.IsNil()) return kNoBuffer;
   uint16_t sel = ControllerInfo.Selector;
   std::memcpy(machine::cpu::WriteRange(sel, 0, 4), "VBE2", 4);
-  FarPointer regs = RealRegs();
+  FarPointer regs = Graphics->RealRegs;
   Write16(regs.Selector, regs.Offset + real_regs::kEAX, 0x4F00);
   Write16(regs.Selector, regs.Offset + real_regs::kEDI, 0);
   Write16(regs.Selector, regs.Offset + real_regs::kES, RealSegment(ControllerInfo));
@@ -136,7 +137,7 @@ uint16_t ScreenSurface::GetControllerInfo() {
 
 uint16_t ScreenSurface::GetModeInfo(uint16_t mode) {
   if (ModeInfo.IsNil()) return kNoBuffer;
-  FarPointer regs = RealRegs();
+  FarPointer regs = Graphics->RealRegs;
   Write16(regs.Selector, regs.Offset + real_regs::kEAX, 0x4F01);
   Write16(regs.Selector, regs.Offset + real_regs::kECX, mode);
   Write16(regs.Selector, regs.Offset + real_regs::kEDI, 0);
@@ -167,7 +168,7 @@ bool ScreenSurface::InitMode(uint16_t mode) {
 void ScreenSurface::SetMode(uint16_t mode) {
   if (ControllerInfo.IsNil() || ModeInfo.IsNil()) return;
   GetControllerInfo();
-  Selector = VideoSelector;
+  Selector = Graphics->VideoSelector;
   MemoryKind = kBorrowedMemory;
   ModeSet = true;
   LinearBuffer = false;
@@ -188,7 +189,7 @@ void ScreenSurface::SetMode(uint16_t mode) {
   }
   uint16_t info = ModeInfo.Selector;
   uint16_t cinfo = ControllerInfo.Selector;
-  if (!NoLinearBuffer && Read8(cinfo, kVbeVersionMajor) >= 2) {
+  if (!Graphics->NoLinearBuffer && Read8(cinfo, kVbeVersionMajor) >= 2) {
     mode |= 0x4000;
     GetModeInfo(mode);
     uint32_t physical = Read32(info, kPhysBasePtr);
@@ -224,7 +225,8 @@ void ScreenSurface::SetMode(uint16_t mode) {
 
   uint16_t func_offset = Read16(info, kWinFuncPtr), func_segment = Read16(info, kWinFuncPtr + 2u);
   FarPointer oem{Read16(cinfo, kOemStringPtr), Read16(cinfo, kOemStringPtr + 2u)};
-  bool use_bios = UniversalOem(oem) || BiosWindowCall || (func_offset == 0 && func_segment == 0);
+  bool use_bios =
+      UniversalOem(oem) || Graphics->BiosWindowCall || (func_offset == 0 && func_segment == 0);
   if (!use_bios) {
     pmode::kernel::SetSelectorBase(CodeSelector, uint32_t{func_segment} << 4);
     pmode::kernel::SetSelectorLimit(CodeSelector, 0x0000FFFF);

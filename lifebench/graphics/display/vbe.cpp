@@ -3,17 +3,6 @@
 #include "lifebench/pmode/dpmi_host.h"
 
 namespace graphics {
-namespace {
-
-FarPointer g_real_regs;
-
-}  // namespace
-
-bool NoLinearBuffer = false;
-bool BiosWindowCall = false;
-
-FarPointer RealRegs() { return g_real_regs; }
-void SetRealRegs(FarPointer where) { g_real_regs = where; }
 
 void RealInterrupt(uint8_t int_no, FarPointer regs) {
   Registers r;

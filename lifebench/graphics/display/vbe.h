@@ -1,7 +1,7 @@
 /// @file
-/// The graphics module's way to the video BIOS: the real-mode call structure
-/// shared by the VBE queries, real-mode interrupts through DPMI 0300h, the
-/// window routines, and the module's settings.
+/// The graphics module's way to the video BIOS: the layout of the real-mode
+/// call structure shared by the VBE queries, real-mode interrupts through
+/// DPMI 0300h and the window routines.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +14,6 @@ namespace graphics {
 using machine::FarPointer;
 using machine::Registers;
 
-/// A setting a program may change before ScreenSurface::SetMode(): never
-/// use the linear frame buffer. False.
-extern bool NoLinearBuffer;
-/// A setting a program may change before ScreenSurface::SetMode(): always
-/// move the window through the BIOS (VBE 4F05h), never the adapter's own
-/// window function. False.
-extern bool BiosWindowCall;
-
 /// Offsets in the 50-byte DPMI real-mode call structure.
 namespace real_regs {
 /// The offset of the field of that name.
@@ -32,12 +24,6 @@ inline constexpr uint16_t kEDI = 0x00, kESI = 0x04, kEBP = 0x08, kEBX = 0x10, kE
 /// @}
 inline constexpr uint16_t kSize = 50;  ///< the structure's size
 }  // namespace real_regs
-
-/// The one call structure, in the program's data segment (made by
-/// graphics::Startup()).
-FarPointer RealRegs();
-/// Places the call structure; graphics::Startup() does it.
-void SetRealRegs(FarPointer where);
 
 /// DPMI 0300h: the real-mode interrupt `int_no` over the call structure at
 /// `regs`, which holds the real-mode registers afterwards.

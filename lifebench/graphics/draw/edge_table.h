@@ -1,6 +1,5 @@
-// The polygon fill's table of row extents: one entry per row 0 to 1199,
-// taken from the heap by the graphics module's start-up and returned by its
-// exit procedure.
+// An entry of the polygon fill's table of row extents (EdgeTable, one per
+// row 0 to 1199, a variable of the graphics module).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +13,5 @@ struct EdgeEntry {
 
 inline constexpr int kEdgeTableRows = 1200;
 inline constexpr int kEdgeTableBytes = kEdgeTableRows * sizeof(EdgeEntry);  // 4800
-
-extern EdgeEntry* EdgeTable;
 
 }  // namespace graphics

@@ -1,11 +1,11 @@
 // FillPolygon: a scan-line fill of convex polygons. The boundary is walked
 // from the top vertex down to the bottom vertex along a left and a right
 // chain; each chain's edges, clipped by ClipLine's rule, record one column per
-// row in EdgeTable, and each row is then drawn with one HLine.
+// row in Graphics->EdgeTable, and each row is then drawn with one HLine.
 #include <utility>
 
 #include "lifebench/graphics/draw/clip_rule.h"
-#include "lifebench/graphics/draw/edge_table.h"
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/machine/cpu.h"
 
@@ -16,7 +16,7 @@ using Side = int16_t EdgeEntry::*;
 constexpr Side kLeft = &EdgeEntry::Left;
 constexpr Side kRight = &EdgeEntry::Right;
 
-// Stores one column per row y1..y2 into the side's field of EdgeTable. The
+// Stores one column per row y1..y2 into the side's field of Graphics->EdgeTable. The
 // error term spreads |DX| over Rows = DY + 1 entries; it starts at 0 for an
 // edge going right and at 1 - Rows for one going left, so a left-going edge's
 // columns lag behind those of its mirror image. An edge that runs upward
@@ -24,7 +24,7 @@ constexpr Side kRight = &EdgeEntry::Right;
 void ScanEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Side side) {
   const int32_t rows = y2 + 1 - y1;
   if (rows <= 0) return;
-  EdgeEntry* entry = EdgeTable + y1;
+  EdgeEntry* entry = Graphics->EdgeTable + y1;
   EdgeEntry* const end = entry + rows;
   int32_t dx = x2 - x1;
   int32_t x = x1;
@@ -132,9 +132,9 @@ void Surface::FillPolygon(uint16_t count, const Point* points, uint8_t colour) {
   const int16_t vmax = bottom_y > MaxY ? MaxY : bottom_y;
   // Without the graphics start-up the table is nil, which the processor
   // refuses as it refuses any access through selector 0.
-  if (EdgeTable == nullptr) [[unlikely]]
+  if (Graphics->EdgeTable == nullptr) [[unlikely]]
     machine::cpu::Fault(0, 0);
-  for (int y = vmin; y <= vmax; ++y) EdgeTable[y] = {0, MaxX};
+  for (int y = vmin; y <= vmax; ++y) Graphics->EdgeTable[y] = {0, MaxX};
   if (top_y == bottom_y) return;
 
   // j0..j1: the run of consecutive vertices around `top` on the top row.
@@ -203,7 +203,7 @@ void Surface::FillPolygon(uint16_t count, const Point* points, uint8_t colour) {
   if (low < 0) low = 0;
   if (high > MaxY) high = MaxY;
   for (int y = low; y <= high; ++y)
-    HLine(EdgeTable[y].Left, EdgeTable[y].Right, static_cast<int16_t>(y), colour);
+    HLine(Graphics->EdgeTable[y].Left, Graphics->EdgeTable[y].Right, static_cast<int16_t>(y), colour);
 }
 
 }  // namespace graphics

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/machine/cpu.h"
 #include "lifebench/pmode/flat_memory.h"
 
 namespace graphics {
-
-uint16_t VideoSelector = 0xA000;
 
 void Surface::Init() {
   Selector = 0;
@@ -23,7 +22,7 @@ void Surface::Done() {
 
 bool Surface::Allocate(uint16_t width, uint16_t height) {
   if (MemoryKind == kOwnedMemory) return false;
-  if (Selector == VideoSelector) return false;
+  if (Selector == Graphics->VideoSelector) return false;
   // A view borrows its memory; giving it a block of its own would leave its
   // BaseOffset pointing past the new block's start, so it is refused.
   if (MemoryKind == kBorrowedMemory) return false;

@@ -23,9 +23,6 @@ namespace graphics {
 
 using pmode::FlatPointer;
 
-/// The selector of the VGA graphics window at A000h; A000h until
-/// graphics::Startup() replaces it. A surface on it lies in the VGA window.
-extern uint16_t VideoSelector;
 /// What GetPixel() returns for a position outside the surface.
 inline constexpr uint16_t OutsideColour = 0;
 

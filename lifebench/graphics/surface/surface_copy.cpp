@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <span>
 
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/surface/flat_access.h"
 #include "lifebench/graphics/surface/row_moves.h"
@@ -19,7 +20,7 @@ namespace graphics {
 namespace {
 
 ScreenSurface* BehindWindow(Surface& source) {
-  if (source.Selector != VideoSelector) return nullptr;
+  if (source.Selector != Graphics->VideoSelector) return nullptr;
   return dynamic_cast<ScreenSurface*>(&source);
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/display/vbe.h"
 #include "lifebench/machine/cpu.h"
@@ -236,7 +237,7 @@ TEST_F(ScreenDrawing, CopiesIgnoreSourcesWithoutMemoryOrOnTheWindow) {
     Start(profile, static_cast<uint16_t>(mode));
     graphics::Surface empty;
     ScreenSurface other;  // a screen in mode 13h lies on VideoSelector
-    other.Selector = graphics::VideoSelector;
+    other.Selector = graphics::Graphics->VideoSelector;
     other.MaxX = 319;
     other.MaxY = 199;
     screen.CopySurface(empty);
@@ -426,7 +427,7 @@ TEST_F(ScreenDrawing, WindowMovesReachTheAdapterThroughEveryRoutine) {
   for (const char* profile : {"vbe1.2", "no-window-function", "universal"}) {
     SCOPED_TRACE(profile);
     Build(profile);
-    graphics::NoLinearBuffer = true;
+    graphics::Graphics->NoLinearBuffer = true;
     screen.Init();
     ASSERT_TRUE(screen.InitMode(0x101));
     uint64_t before = Pc().Video().WindowMoves();
@@ -434,7 +435,6 @@ TEST_F(ScreenDrawing, WindowMovesReachTheAdapterThroughEveryRoutine) {
     EXPECT_EQ(Pc().Video().WindowMoves(), before + 1);
     EXPECT_EQ(Vram(479 * 640), 12);
     screen.Done();
-    graphics::NoLinearBuffer = false;
   }
 }
 

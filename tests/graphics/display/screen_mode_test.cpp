@@ -21,8 +21,6 @@ class ScreenMode : public DisplayTest {
  protected:
   void TearDown() override {
     screen.Done();
-    graphics::NoLinearBuffer = false;
-    graphics::BiosWindowCall = false;
     DisplayTest::TearDown();
   }
   // Replaces the adapter with one built from `profile`.
@@ -45,7 +43,7 @@ TEST_F(ScreenMode, Mode13hNeedsVbeAndSetsTheVgaFields) {
   EXPECT_EQ(screen.RowOffset[1199], 383680u);
   EXPECT_EQ(screen.WindowFunction, Pc().ProgramCode(&graphics::NullWindow));
   EXPECT_EQ(screen.MemoryKind, graphics::kBorrowedMemory);
-  EXPECT_EQ(screen.Selector, graphics::VideoSelector);
+  EXPECT_EQ(screen.Selector, graphics::Graphics->VideoSelector);
   EXPECT_EQ(screen.WriteBank, 0xFFFF);
   EXPECT_EQ(screen.ReadBank, 0xFFFF);
   EXPECT_FALSE(screen.LinearBuffer);
@@ -104,7 +102,7 @@ TEST_F(ScreenMode, BankedWhenTheFrameBufferCannotBeHad) {
     void (*Arrange)(machine::Machine&);
   };
   const Case cases[] = {
-      {"NoLinearBuffer", [](machine::Machine&) { graphics::NoLinearBuffer = true; }},
+      {"NoLinearBuffer", [](machine::Machine&) { graphics::Graphics->NoLinearBuffer = true; }},
       {"MapPhysicalFails",
        [](machine::Machine& pc) { pc.Faults().MapPhysical = machine::FaultSwitch::Always(); }},
       {"MakeSelectorFails",
@@ -117,13 +115,12 @@ TEST_F(ScreenMode, BankedWhenTheFrameBufferCannotBeHad) {
     c.Arrange(Pc());
     ASSERT_TRUE(screen.InitMode(0x101));
     EXPECT_FALSE(screen.LinearBuffer);
-    EXPECT_EQ(screen.Selector, graphics::VideoSelector);
+    EXPECT_EQ(screen.Selector, graphics::Graphics->VideoSelector);
     EXPECT_EQ(VbeModeSet(), 0x101);
     EXPECT_FALSE(Pc().Video().Mode().Linear);
     screen.PutPixel(256, 102, 7);  // offset 0 of bank 1
     EXPECT_EQ(Vram(65536), 7);
     screen.Done();
-    graphics::NoLinearBuffer = false;
   }
 }
 
@@ -201,7 +198,7 @@ TEST_F(ScreenMode, BiosWindowWithoutAFunctionOrWhenAsked) {
   EXPECT_EQ(screen.CodeAlias, 0);
   screen.Done();
   Build("vbe1.2");
-  graphics::BiosWindowCall = true;
+  graphics::Graphics->BiosWindowCall = true;
   screen.Init();
   ASSERT_TRUE(screen.InitMode(0x101));
   EXPECT_EQ(screen.WindowFunction, Pc().ProgramCode(&graphics::BiosWindow));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/draw/point.h"
 #include "lifebench/machine/cpu.h"
 #include "recording_surface.h"
@@ -83,7 +84,7 @@ TEST(FillPolygon, ZeroPointsDrawNothing) {
 // access through a nil pointer would, and draws nothing.
 TEST(FillPolygon, WithoutTheEdgeTableFaults) {
   ScopedEdgeTable table;
-  graphics::EdgeTable = nullptr;
+  graphics::Graphics->EdgeTable = nullptr;
   RecordingSurface s;
   const Point points[] = {{15, 0}, {30, 20}, {0, 20}};
   EXPECT_THROW(s.FillPolygon(3, points, kColour), machine::ProtectionFault);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/draw/edge_table.h"
 #include "lifebench/graphics/surface/surface.h"
 
@@ -87,11 +88,11 @@ class ScopedEdgeTable {
   static constexpr int16_t kUntouched = -12345;
   static constexpr int kGuard = 16;
 
-  ScopedEdgeTable() : saved_(graphics::EdgeTable) {
+  ScopedEdgeTable() : saved_(graphics::Graphics->EdgeTable) {
     table_.fill({kUntouched, kUntouched});
-    graphics::EdgeTable = table_.data() + kGuard;
+    graphics::Graphics->EdgeTable = table_.data() + kGuard;
   }
-  ~ScopedEdgeTable() { graphics::EdgeTable = saved_; }
+  ~ScopedEdgeTable() { graphics::Graphics->EdgeTable = saved_; }
   ScopedEdgeTable(const ScopedEdgeTable&) = delete;
   ScopedEdgeTable& operator=(const ScopedEdgeTable&) = delete;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 
 namespace {
@@ -189,7 +190,7 @@ class RecordingScreen : public graphics::ScreenSurface {
 
 TEST_F(SurfaceTest, CopiesFromTheScreenAskItForEachRow) {
   RecordingScreen screen;
-  screen.Selector = graphics::VideoSelector;
+  screen.Selector = graphics::Graphics->VideoSelector;
   screen.MaxX = 9;
   screen.MaxY = 5;
   graphics::Surface& view = GuardedBoard(6, 4);
@@ -222,10 +223,10 @@ TEST_F(SurfaceTest, CopiesFromTheScreenAskItForEachRow) {
 // Replaces VideoSelector for one test.
 class VideoSelectorAs {
  public:
-  explicit VideoSelectorAs(uint16_t selector) : saved_(graphics::VideoSelector) {
-    graphics::VideoSelector = selector;
+  explicit VideoSelectorAs(uint16_t selector) : saved_(graphics::Graphics->VideoSelector) {
+    graphics::Graphics->VideoSelector = selector;
   }
-  ~VideoSelectorAs() { graphics::VideoSelector = saved_; }
+  ~VideoSelectorAs() { graphics::Graphics->VideoSelector = saved_; }
 
  private:
   uint16_t saved_;
@@ -239,7 +240,7 @@ TEST_F(SurfaceTest, CopiesFromAViewOfTheWindowReadTheWindowAsItStands) {
   VideoSelectorAs video(window.Selector);
   graphics::Surface view_of_screen;
   view_of_screen.SetView(window, 2, 1, 3, 2);
-  ASSERT_EQ(view_of_screen.Selector, graphics::VideoSelector);
+  ASSERT_EQ(view_of_screen.Selector, graphics::Graphics->VideoSelector);
 
   graphics::Surface& target = Board(4, 3);
   target.CopySurface(view_of_screen);
@@ -257,7 +258,7 @@ TEST_F(SurfaceTest, CopiesFromAViewOfTheWindowReadTheWindowAsItStands) {
 // nothing: reading such a view faults instead of touching any memory.
 TEST_F(SurfaceTest, CopiesFromAnUnusableWindowFault) {
   graphics::Surface view_of_screen;
-  view_of_screen.Selector = graphics::VideoSelector;
+  view_of_screen.Selector = graphics::Graphics->VideoSelector;
   view_of_screen.MaxX = 3;
   view_of_screen.MaxY = 1;
   graphics::Surface& target = Board(4, 2);

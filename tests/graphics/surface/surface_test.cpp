@@ -1,3 +1,4 @@
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/surface/surface.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST_F(MachineTest, AllocateRefusalsChangeNothing) {
   const Case cases[] = {
       {"TooTall", [](Surface&) {}, 10, 1201},
       {"AlreadyOwned", [](Surface& s) { ASSERT_TRUE(s.Allocate(8, 8)); }, 16, 16},
-      {"OnVideoSelector", [](Surface& s) { s.Selector = graphics::VideoSelector; }, 8, 8},
+      {"OnVideoSelector", [](Surface& s) { s.Selector = graphics::Graphics->VideoSelector; }, 8, 8},
       {"View",
        [](Surface& s) {
          s.MemoryKind = graphics::kBorrowedMemory;
