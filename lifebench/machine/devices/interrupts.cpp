@@ -9,7 +9,7 @@ namespace machine {
 
 Interrupts::Interrupts(Machine& machine) : machine_(machine) {
   PortBus& ports = machine.Ports();
-  ports.Attach(
+  port_handles_.push_back(ports.Attach(
       InterruptController::kCommandPort,
       [this] {
         std::lock_guard lock(mutex_);
@@ -21,8 +21,8 @@ Interrupts::Interrupts(Machine& machine) : machine_(machine) {
           pic_.WriteCommand(value);
         }
         Kick();
-      });
-  ports.Attach(
+      }));
+  port_handles_.push_back(ports.Attach(
       InterruptController::kMaskPort,
       [this] {
         std::lock_guard lock(mutex_);
@@ -34,29 +34,30 @@ Interrupts::Interrupts(Machine& machine) : machine_(machine) {
           pic_.WriteMask(value);
         }
         Kick();
-      });
-  ports.Attach(IntervalTimer::kControlPort, nullptr, [this](uint8_t value) {
+      }));
+  port_handles_.push_back(ports.Attach(IntervalTimer::kControlPort, nullptr, [this](uint8_t value) {
     std::lock_guard lock(mutex_);
     pit_.WriteControl(value);
-  });
-  ports.Attach(IntervalTimer::kCounter0Port, nullptr, [this](uint8_t value) {
-    {
-      std::lock_guard lock(mutex_);
-      if (!pit_.WriteCounter0(value)) return;
-      // Ticks due under the old rate still count; the new one runs from now.
-      Clock::time_point now = NowLocked();
-      CollectDue(now);
-      schedule_.Restart(pit_.Divisor(), now);
-    }
-    Kick();
-  });
-  ports.Attach(
+  }));
+  port_handles_.push_back(
+      ports.Attach(IntervalTimer::kCounter0Port, nullptr, [this](uint8_t value) {
+        {
+          std::lock_guard lock(mutex_);
+          if (!pit_.WriteCounter0(value)) return;
+          // Ticks due under the old rate still count; the new one runs from now.
+          Clock::time_point now = NowLocked();
+          CollectDue(now);
+          schedule_.Restart(pit_.Divisor(), now);
+        }
+        Kick();
+      }));
+  port_handles_.push_back(ports.Attach(
       KeyboardController::kDataPort,
       [this] {
         std::lock_guard lock(mutex_);
         return keyboard_.Data();
       },
-      nullptr);
+      nullptr));
 }
 
 Interrupts::~Interrupts() { Stop(); }

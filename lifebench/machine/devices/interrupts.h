@@ -25,11 +25,13 @@
 #include <initializer_list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "lifebench/machine/devices/keyboard_controller.h"
 #include "lifebench/machine/devices/pic.h"
 #include "lifebench/machine/devices/pit.h"
 #include "lifebench/machine/devices/tick_schedule.h"
+#include "lifebench/machine/port_bus.h"
 
 namespace machine {
 
@@ -112,6 +114,7 @@ class Interrupts {
   bool stop_ = false;
   std::atomic<std::thread::id> handler_thread_{};
   std::thread thread_;
+  std::vector<PortBus::Handle> port_handles_;  // first to go: the handlers use the rest
 };
 
 }  // namespace machine

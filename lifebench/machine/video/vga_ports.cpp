@@ -13,11 +13,11 @@ constexpr uint16_t kDacReadIndex = 0x3C7, kDacWriteIndex = 0x3C8, kDacData = 0x3
 
 }  // namespace
 
-VgaPorts::VgaPorts(PortBus& ports) : ports_(ports), dac_(DefaultDac()) {
-  ports_.Attach(kMiscWrite, nullptr, [this](uint8_t v) { misc_ = v; });
-  ports_.Attach(
-      kMiscRead, [this] { return misc_; }, nullptr);
-  ports_.Attach(
+VgaPorts::VgaPorts(PortBus& ports) : dac_(DefaultDac()) {
+  port_handles_.push_back(ports.Attach(kMiscWrite, nullptr, [this](uint8_t v) { misc_ = v; }));
+  port_handles_.push_back(ports.Attach(
+      kMiscRead, [this] { return misc_; }, nullptr));
+  port_handles_.push_back(ports.Attach(
       kDacReadIndex,
       [this] {
         std::lock_guard lock(mutex_);
@@ -28,8 +28,8 @@ VgaPorts::VgaPorts(PortBus& ports) : ports_(ports), dac_(DefaultDac()) {
         read_index_ = v;
         component_ = 0;
         reading_ = true;
-      });
-  ports_.Attach(
+      }));
+  port_handles_.push_back(ports.Attach(
       kDacWriteIndex,
       [this] {
         std::lock_guard lock(mutex_);
@@ -40,14 +40,9 @@ VgaPorts::VgaPorts(PortBus& ports) : ports_(ports), dac_(DefaultDac()) {
         write_index_ = v;
         component_ = 0;
         reading_ = false;
-      });
-  ports_.Attach(
-      kDacData, [this] { return ReadData(); }, [this](uint8_t v) { WriteData(v); });
-}
-
-VgaPorts::~VgaPorts() {
-  for (uint16_t port : {kMiscWrite, kMiscRead, kDacReadIndex, kDacWriteIndex, kDacData})
-    ports_.Detach(port);
+      }));
+  port_handles_.push_back(ports.Attach(
+      kDacData, [this] { return ReadData(); }, [this](uint8_t v) { WriteData(v); }));
 }
 
 uint8_t VgaPorts::ReadData() {

@@ -11,10 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
-namespace machine {
-class PortBus;
-}
+#include "lifebench/machine/port_bus.h"
 
 namespace machine::video {
 
@@ -23,7 +22,6 @@ using DacTable = std::array<uint8_t, 768>;
 class VgaPorts {
  public:
   explicit VgaPorts(PortBus& ports);
-  ~VgaPorts();
   VgaPorts(const VgaPorts&) = delete;
   VgaPorts& operator=(const VgaPorts&) = delete;
 
@@ -35,12 +33,12 @@ class VgaPorts {
   uint8_t ReadData();
   void WriteData(uint8_t value);
 
-  PortBus& ports_;
   mutable std::mutex mutex_;  // the monitor reads the table on its own thread
   DacTable dac_{};
   uint8_t read_index_ = 0, write_index_ = 0, component_ = 0;
   bool reading_ = false;
   uint8_t misc_ = 0x67;
+  std::vector<PortBus::Handle> port_handles_;  // first to go: the handlers use the rest
 };
 
 // The VGA's default colours for the 256-colour modes: the 16 text colours, a
