@@ -1,11 +1,11 @@
 // FillPolygon: a scan-line fill of convex polygons. The boundary is walked
 // from the top vertex down to the bottom vertex along a left and a right
 // chain; each chain's edges, clipped by ClipLine's rule, record one column per
-// row in Graphics->EdgeTable, and each row is then drawn with one HLine.
+// row in EdgeTable, and each row is then drawn with one HLine.
 #include <utility>
 
-#include "lifebench/graphics/draw/clip_rule.h"
 #include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/graphics/draw/clip_rule.h"
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/machine/cpu.h"
 
@@ -16,7 +16,7 @@ using Side = int16_t EdgeEntry::*;
 constexpr Side kLeft = &EdgeEntry::Left;
 constexpr Side kRight = &EdgeEntry::Right;
 
-// Stores one column per row y1..y2 into the side's field of Graphics->EdgeTable. The
+// Stores one column per row y1..y2 into the side's field of EdgeTable. The
 // error term spreads |DX| over Rows = DY + 1 entries; it starts at 0 for an
 // edge going right and at 1 - Rows for one going left, so a left-going edge's
 // columns lag behind those of its mirror image. An edge that runs upward
@@ -103,40 +103,32 @@ bool Inside(const Point* p, int n, int32_t x, int32_t y) {
   return inside;
 }
 
-}  // namespace
+// Index arithmetic around the closed outline of n vertices.
+struct Ring {
+  int N;
+  int operator()(int i) const { return i < 0 ? i + N : (i >= N ? i - N : i); }
+};
 
-void Surface::FillPolygon(uint16_t count, const Point* points, uint8_t colour) {
-  if (count == 0) return;
-  const Point* p = points;
-  const int n = count;
-  auto wrap = [n](int i) { return i < 0 ? i + n : (i >= n ? i - n : i); };
-
-  // Wholly beyond one side of the surface.
-  uint8_t common = 0x0F;
-  for (int i = 0; i < n; ++i) common &= OutsideCode(p[i].X, p[i].Y, MaxX, MaxY);
-  if (common != 0) return;
-
-  // The top and bottom vertices; of several on one row the lowest index.
-  int top = 0, bottom = 0;
+// The top and bottom vertices; of several on one row the lowest index.
+void FindTopAndBottom(const Point* p, int n, int& top, int& bottom) {
+  top = bottom = 0;
   for (int i = 1; i < n; ++i) {
     if (p[i].Y < p[top].Y)
       top = i;
     else if (p[i].Y > p[bottom].Y)
       bottom = i;
   }
-  const int16_t top_y = p[top].Y, bottom_y = p[bottom].Y;
+}
 
-  // Rows the polygon covers on the surface start with the full width, so a
-  // side clipped away at the left or right border fills up to that border.
-  const int16_t vmin = top_y < 0 ? int16_t{0} : top_y;
-  const int16_t vmax = bottom_y > MaxY ? MaxY : bottom_y;
-  // Without the graphics start-up the table is nil, which the processor
-  // refuses as it refuses any access through selector 0.
-  if (Graphics->EdgeTable == nullptr) [[unlikely]]
-    machine::cpu::Fault(0, 0);
-  for (int y = vmin; y <= vmax; ++y) Graphics->EdgeTable[y] = {0, MaxX};
-  if (top_y == bottom_y) return;
+// Where the two chains leave the top row and which way round they go.
+struct Chains {
+  int LeftStart, RightStart;
+  int Direction;  // -1: the left chain walks to lower indices
+  bool FlatTop;
+};
 
+Chains ChainsFrom(const Point* p, Ring wrap, int top) {
+  const int16_t top_y = p[top].Y;
   // j0..j1: the run of consecutive vertices around `top` on the top row.
   int j1 = top;
   while (p[j1].Y == top_y) j1 = wrap(j1 + 1);
@@ -147,14 +139,10 @@ void Surface::FillPolygon(uint16_t count, const Point* points, uint8_t colour) {
 
   // Which way round the vertices go: by the ends of a flat top, otherwise by
   // the sign of the cross product of the two edges leaving the top vertex.
-  // Direction -1: the left chain walks to lower indices.
-  int direction = -1;
-  const bool flat = p[j0].X != p[j1].X;
-  if (flat) {
-    if (p[j0].X > p[j1].X) {
-      direction = 1;
-      std::swap(j0, j1);
-    }
+  Chains chains{j0, j1, -1, p[j0].X != p[j1].X};
+  bool reversed;
+  if (chains.FlatTop) {
+    reversed = p[j0].X > p[j1].X;
   } else {
     const Point& a = p[j0];
     const Point& next = p[wrap(j1 + 1)];
@@ -162,38 +150,27 @@ void Surface::FillPolygon(uint16_t count, const Point* points, uint8_t colour) {
     // The cross product in signed 32 bits, wrapping.
     const int32_t cross = static_cast<int32_t>(int64_t{next.X - a.X} * (prev.Y - a.Y) -
                                                int64_t{next.Y - a.Y} * (prev.X - a.X));
-    if (cross < 0) {
-      direction = 1;
-      std::swap(j0, j1);
-    }
+    reversed = cross < 0;
   }
-
-  // Two rows are filled only under a flat top; fewer never. The height is
-  // taken in full width: in 16 bits a polygon taller than 32767 rows would
-  // come out negative and not be drawn at all.
-  if (int32_t{bottom_y} - top_y - 1 + (flat ? 1 : 0) <= 0) return;
-
-  // The row range starts empty (inverted) and every recorded edge widens it.
-  EdgeWalk walk{MaxX, MaxY, vmax, vmin};
-  for (int c = j0; c != bottom;) {
-    const int next = wrap(c + direction);
-    walk.ClipEdge(p[c].X, p[c].Y, p[next].X, p[next].Y, kLeft);
-    c = next;
+  if (reversed) {
+    chains.Direction = 1;
+    std::swap(chains.LeftStart, chains.RightStart);
   }
-  for (int c = j1; c != bottom;) {
-    const int next = wrap(c - direction);
-    walk.ClipEdge(p[c].X, p[c].Y, p[next].X, p[next].Y, kRight);
-    c = next;
-  }
+  return chains;
+}
 
-  // Rows that no recorded edge reaches but that the polygon covers from
-  // border to border: their entries still hold the full width. Without this a
-  // polygon larger than the surface, whose edges pass beside it, would leave
-  // those rows (or the whole surface) empty.
-  auto covered = [&](int y) { return Inside(p, n, 0, y) && Inside(p, n, MaxX, y); };
-  int low = walk.Low, high = walk.High;
+// The rows to draw: those the recorded edges reach, widened by the rows that
+// no recorded edge reaches but that the polygon covers from border to border
+// (their entries still hold the full width). Without this a polygon larger
+// than the surface, whose edges pass beside it, would leave those rows (or
+// the whole surface) empty. False when there is no row to draw.
+bool RowsToDraw(const EdgeWalk& walk, const Point* p, int n, int vmin, int vmax, int& low,
+                int& high) {
+  auto covered = [&](int y) { return Inside(p, n, 0, y) && Inside(p, n, walk.MaxX, y); };
+  low = walk.Low;
+  high = walk.High;
   if (!walk.Recorded) {
-    if (!covered(vmin)) return;
+    if (!covered(vmin)) return false;
     low = vmin;
     high = vmax;
   } else {
@@ -201,9 +178,62 @@ void Surface::FillPolygon(uint16_t count, const Point* points, uint8_t colour) {
     while (high < vmax && covered(high + 1)) ++high;
   }
   if (low < 0) low = 0;
-  if (high > MaxY) high = MaxY;
+  if (high > walk.MaxY) high = walk.MaxY;
+  return true;
+}
+
+}  // namespace
+
+void Surface::FillPolygon(uint16_t count, const Point* points, uint8_t colour) {
+  if (count == 0) return;
+  const Point* p = points;
+  const int n = count;
+  const Ring wrap{n};
+
+  // Wholly beyond one side of the surface.
+  uint8_t common = 0x0F;
+  for (int i = 0; i < n; ++i) common &= OutsideCode(p[i].X, p[i].Y, MaxX, MaxY);
+  if (common != 0) return;
+
+  int top, bottom;
+  FindTopAndBottom(p, n, top, bottom);
+  const int16_t top_y = p[top].Y, bottom_y = p[bottom].Y;
+
+  // Rows the polygon covers on the surface start with the full width, so a
+  // side clipped away at the left or right border fills up to that border.
+  const int16_t vmin = top_y < 0 ? int16_t{0} : top_y;
+  const int16_t vmax = bottom_y > MaxY ? MaxY : bottom_y;
+  EdgeEntry* const table = Graphics->EdgeTable;
+  // Without the graphics start-up the table is nil, which the processor
+  // refuses as it refuses any access through selector 0.
+  if (table == nullptr) [[unlikely]]
+    machine::cpu::Fault(0, 0);
+  for (int y = vmin; y <= vmax; ++y) table[y] = {0, MaxX};
+  if (top_y == bottom_y) return;
+
+  const Chains chains = ChainsFrom(p, wrap, top);
+  // Two rows are filled only under a flat top; fewer never. The height is
+  // taken in full width: in 16 bits a polygon taller than 32767 rows would
+  // come out negative and not be drawn at all.
+  if (int32_t{bottom_y} - top_y - 1 + (chains.FlatTop ? 1 : 0) <= 0) return;
+
+  // The row range starts empty (inverted) and every recorded edge widens it.
+  EdgeWalk walk{MaxX, MaxY, vmax, vmin};
+  for (int c = chains.LeftStart; c != bottom;) {
+    const int next = wrap(c + chains.Direction);
+    walk.ClipEdge(p[c].X, p[c].Y, p[next].X, p[next].Y, kLeft);
+    c = next;
+  }
+  for (int c = chains.RightStart; c != bottom;) {
+    const int next = wrap(c - chains.Direction);
+    walk.ClipEdge(p[c].X, p[c].Y, p[next].X, p[next].Y, kRight);
+    c = next;
+  }
+
+  int low, high;
+  if (!RowsToDraw(walk, p, n, vmin, vmax, low, high)) return;
   for (int y = low; y <= high; ++y)
-    HLine(Graphics->EdgeTable[y].Left, Graphics->EdgeTable[y].Right, static_cast<int16_t>(y), colour);
+    HLine(table[y].Left, table[y].Right, static_cast<int16_t>(y), colour);
 }
 
 }  // namespace graphics
