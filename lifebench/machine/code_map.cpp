@@ -7,6 +7,8 @@ CodeMap::CodeMap() {
   current_.store(tables_.back().get(), std::memory_order_release);
 }
 
+CodeMap::~CodeMap() = default;
+
 void CodeMap::Place(uint32_t linear, Routine routine) {
   std::lock_guard lock(placing_);
   placed_.push_back(std::make_unique<const Routine>(std::move(routine)));

@@ -25,6 +25,7 @@ using Routine = std::function<void(Registers&)>;
 class CodeMap {
  public:
   CodeMap();
+  ~CodeMap();
   CodeMap(const CodeMap&) = delete;
   CodeMap& operator=(const CodeMap&) = delete;
 
