@@ -5,11 +5,12 @@
 
 #include <cstdint>
 
-#include "lifebench/graphics/draw/edge_table.h"
 #include "lifebench/machine/far_pointer.h"
 #include "lifebench/machine/module_data.h"
 
 namespace graphics {
+
+struct EdgeEntry;
 
 /// The graphics module's variables.
 struct GraphicsVariables {

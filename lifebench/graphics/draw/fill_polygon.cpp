@@ -6,6 +6,7 @@
 
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/draw/clip_rule.h"
+#include "lifebench/graphics/draw/edge_table.h"
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/machine/cpu.h"
 
