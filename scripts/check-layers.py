@@ -13,11 +13,13 @@ import re
 import sys
 
 # The machine headers the program may include: plain types, the run-time
-# system's program interface and checked memory access.
+# system's program interface (module variables included) and checked memory
+# access.
 MACHINE_PUBLIC = {
     "machine/far_pointer.h",
     "machine/registers.h",
     "machine/runtime.h",
+    "machine/module_data.h",
     "machine/cpu.h",
 }
 
@@ -33,7 +35,7 @@ MAY_INCLUDE = {
 
 # Calls into the machine's insides that program code above pmode/ may not make.
 PROGRAM_LAYERS = {"graphics", "devices", "benchmark"}
-FORBIDDEN_CALLS = re.compile(r"\bMachine::(Current|Bound)\b|\bcpu::(Segment|Of|OfRange|g_segments)\b")
+FORBIDDEN_CALLS = re.compile(r"\bMachine::(Current|Bound)\b|\bcpu::(Segment|Of|OfRange|Processor|g_processor|g_no_machine)\b")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]lifebench/([^">]+)[">]')
 
