@@ -165,6 +165,76 @@ bool ScreenSurface::InitMode(uint16_t mode) {
   return true;
 }
 
+namespace {
+
+// Mode 13h: set through VBE function 4F02h, Miscellaneous Output E3h, and a
+// frame that fits the window, so the window never moves.
+void SetMode13h(ScreenSurface& s) {
+  machine::Registers r;
+  r.AX = 0x4F02;
+  r.BX = 0x13;
+  VideoInterrupt(r);
+  pmode::OutPort(0x3C2, 0xE3);
+  s.WindowFunction = pmode::CodeAddress(&NullWindow);
+  s.BytesPerRow = 320;
+  s.Height = 200;
+  s.MaxX = 319;
+  s.MaxY = 199;
+  SetRowOffsets(s.RowOffset, 320);
+  s.LoadPalette();
+}
+
+// Asks for `mode` with its linear frame buffer (bit 14) and, when the
+// adapter has one and it can be mapped and given a selector, makes the screen
+// lie on it. Returns the mode to set: with bit 14, or without it when the
+// mode runs banked.
+uint16_t TryLinearBuffer(ScreenSurface& s, uint16_t mode) {
+  const uint16_t info = s.ModeInfo.Selector;
+  mode |= 0x4000;
+  s.GetModeInfo(mode);
+  uint32_t physical = Read32(info, kPhysBasePtr);
+  if (physical == 0) return mode & 0x3FFF;
+  uint32_t size = uint32_t{Read16(info, kBytesPerScanLine)} * Read16(info, kYResolution);
+  s.LinearBuffer = true;
+  uint32_t linear = pmode::MapPhysical(physical, size);
+  uint16_t frame = linear == 0 ? 0 : pmode::MakeSelector(linear, size);
+  if (frame == 0) {
+    // No mapping or no selector for it: the mode runs banked instead.
+    s.LinearBuffer = false;
+    return mode & 0x3FFF;
+  }
+  s.Selector = frame;
+  uint16_t rights = pmode::GetAccessRights(s.Selector);
+  pmode::SetAccessRights(s.Selector, static_cast<uint16_t>((rights & 0xFF70) | 0x0093));
+  return mode;
+}
+
+// The routine that moves the window: the adapter's own, called through a
+// code alias of its real-mode segment, unless the adapter names none, its
+// OEM string says "Universal", BiosWindowCall asks for the BIOS or no alias
+// can be had; then BiosWindow.
+void ChooseWindowFunction(ScreenSurface& s) {
+  const uint16_t info = s.ModeInfo.Selector, cinfo = s.ControllerInfo.Selector;
+  uint16_t func_offset = Read16(info, kWinFuncPtr), func_segment = Read16(info, kWinFuncPtr + 2u);
+  FarPointer oem{Read16(cinfo, kOemStringPtr), Read16(cinfo, kOemStringPtr + 2u)};
+  bool use_bios =
+      UniversalOem(oem) || Graphics->BiosWindowCall || (func_offset == 0 && func_segment == 0);
+  if (!use_bios) {
+    pmode::kernel::SetSelectorBase(s.CodeSelector, uint32_t{func_segment} << 4);
+    pmode::kernel::SetSelectorLimit(s.CodeSelector, 0x0000FFFF);
+    if (s.CodeAlias != 0) pmode::kernel::FreeSelector(s.CodeAlias);
+    s.CodeAlias = s.CodeSelector != 0 ? pmode::kernel::AllocDStoCSAlias(s.CodeSelector) : 0;
+    // Without an alias there is nothing to call directly; the BIOS still moves the window.
+    if (s.CodeAlias == 0)
+      use_bios = true;
+    else
+      s.WindowFunction = {func_offset, s.CodeAlias};
+  }
+  if (use_bios) s.WindowFunction = pmode::CodeAddress(&BiosWindow);
+}
+
+}  // namespace
+
 void ScreenSurface::SetMode(uint16_t mode) {
   if (ControllerInfo.IsNil() || ModeInfo.IsNil()) return;
   GetControllerInfo();
@@ -172,45 +242,13 @@ void ScreenSurface::SetMode(uint16_t mode) {
   MemoryKind = kBorrowedMemory;
   ModeSet = true;
   LinearBuffer = false;
-  machine::Registers r;
   if (mode == 0x13) {
-    r.AX = 0x4F02;
-    r.BX = 0x13;
-    VideoInterrupt(r);
-    pmode::OutPort(0x3C2, 0xE3);
-    WindowFunction = pmode::CodeAddress(&NullWindow);
-    BytesPerRow = 320;
-    Height = 200;
-    MaxX = 319;
-    MaxY = 199;
-    SetRowOffsets(RowOffset, 320);
-    LoadPalette();
+    SetMode13h(*this);
     return;
   }
-  uint16_t info = ModeInfo.Selector;
-  uint16_t cinfo = ControllerInfo.Selector;
-  if (!Graphics->NoLinearBuffer && Read8(cinfo, kVbeVersionMajor) >= 2) {
-    mode |= 0x4000;
-    GetModeInfo(mode);
-    uint32_t physical = Read32(info, kPhysBasePtr);
-    if (physical == 0) {
-      mode &= 0x3FFF;
-    } else {
-      uint32_t size = uint32_t{Read16(info, kBytesPerScanLine)} * Read16(info, kYResolution);
-      LinearBuffer = true;
-      uint32_t linear = pmode::MapPhysical(physical, size);
-      uint16_t frame = linear == 0 ? 0 : pmode::MakeSelector(linear, size);
-      if (frame == 0) {
-        // No mapping or no selector for it: the mode runs banked instead.
-        LinearBuffer = false;
-        mode &= 0x3FFF;
-      } else {
-        Selector = frame;
-        uint16_t rights = pmode::GetAccessRights(Selector);
-        pmode::SetAccessRights(Selector, static_cast<uint16_t>((rights & 0xFF70) | 0x0093));
-      }
-    }
-  }
+  const uint16_t info = ModeInfo.Selector;
+  if (!Graphics->NoLinearBuffer && Read8(ControllerInfo.Selector, kVbeVersionMajor) >= 2)
+    mode = TryLinearBuffer(*this, mode);
   GetModeInfo(mode);
   BytesPerRow = Read16(info, kBytesPerScanLine);
   Height = Read16(info, kYResolution);
@@ -222,29 +260,14 @@ void ScreenSurface::SetMode(uint16_t mode) {
   if (granularity != 0) steps = static_cast<uint16_t>(64 / granularity);
   BankTable[0] = 0;
   for (int i = 1; i < kBanks; ++i) BankTable[i] = static_cast<uint16_t>(BankTable[i - 1] + steps);
-
-  uint16_t func_offset = Read16(info, kWinFuncPtr), func_segment = Read16(info, kWinFuncPtr + 2u);
-  FarPointer oem{Read16(cinfo, kOemStringPtr), Read16(cinfo, kOemStringPtr + 2u)};
-  bool use_bios =
-      UniversalOem(oem) || Graphics->BiosWindowCall || (func_offset == 0 && func_segment == 0);
-  if (!use_bios) {
-    pmode::kernel::SetSelectorBase(CodeSelector, uint32_t{func_segment} << 4);
-    pmode::kernel::SetSelectorLimit(CodeSelector, 0x0000FFFF);
-    if (CodeAlias != 0) pmode::kernel::FreeSelector(CodeAlias);
-    CodeAlias = CodeSelector != 0 ? pmode::kernel::AllocDStoCSAlias(CodeSelector) : 0;
-    // Without an alias there is nothing to call directly; the BIOS still moves the window.
-    if (CodeAlias == 0)
-      use_bios = true;
-    else
-      WindowFunction = {func_offset, CodeAlias};
-  }
-  if (use_bios) WindowFunction = pmode::CodeAddress(&BiosWindow);
+  ChooseWindowFunction(*this);
 
   if (Read8(info, kWinAAttributes) & 0x02)
     ReadWindow = 0;
   else if (Read8(info, kWinBAttributes) & 0x02)
     ReadWindow = 1;
 
+  machine::Registers r;
   r.AX = 0x4F02;
   r.BX = mode;
   VideoInterrupt(r);
