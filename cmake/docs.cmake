@@ -17,9 +17,7 @@ foreach(layer IN LISTS layers)
 endforeach()
 # Installed machine headers not yet documented in full: they stay out of the
 # reference, and out of its warning check, until they are.
-set(pending
-    code_map.h cpu.h descriptor_table.h devices/interrupts.h port_bus.h
-    video/vga_ports.h)
+set(pending cpu.h)
 foreach(header IN LISTS pending)
   list(REMOVE_ITEM headers ${PROJECT_SOURCE_DIR}/lifebench/machine/${header})
 endforeach()

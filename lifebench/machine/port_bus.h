@@ -1,5 +1,6 @@
-// The I/O port bus: devices register byte-wide read and write handlers per
-// port. A port nobody answers reads FFh and ignores writes.
+/// @file
+/// The I/O port bus: devices register byte-wide read and write handlers per
+/// port. A port nobody answers reads FFh and ignores writes.
 #pragma once
 
 #include <cstdint>
@@ -9,16 +10,23 @@
 
 namespace machine {
 
+/// The ports of one machine.
 class PortBus {
  public:
+  /// A port's read and write handlers.
+  /// @{
   using Reader = std::function<uint8_t()>;
   using Writer = std::function<void(uint8_t)>;
+  /// @}
 
-  // A port's registration: destroying it takes its handlers off the bus,
-  // unless a later registration of the port has replaced them.
+  /// A port's registration: destroying it takes its handlers off the bus,
+  /// unless a later registration of the port has replaced them.
   class Handle {
    public:
+    /// No registration.
     Handle() = default;
+    /// Takes over `other`'s registration.
+    /// @{
     Handle(Handle&& other) noexcept { *this = std::move(other); }
     Handle& operator=(Handle&& other) noexcept {
       if (this != &other) {
@@ -29,6 +37,8 @@ class PortBus {
       }
       return *this;
     }
+    /// @}
+    /// Takes its handlers off the bus (see above).
     ~Handle() { Release(); }
 
    private:
@@ -43,20 +53,23 @@ class PortBus {
     uint64_t id_ = 0;
   };
 
+  /// A bus with no port answered.
   PortBus() = default;
   PortBus(const PortBus&) = delete;
   PortBus& operator=(const PortBus&) = delete;
 
-  // Replaces whatever answered `port` until the handle goes.
+  /// Replaces whatever answered `port` until the handle goes.
   [[nodiscard]] Handle Attach(uint16_t port, Reader reader, Writer writer) {
     ports_[port] = {std::move(reader), std::move(writer), ++last_id_};
     return Handle(this, port, last_id_);
   }
 
+  /// A byte in from `port`: FFh when nobody answers.
   uint8_t In(uint16_t port) const {
     auto it = ports_.find(port);
     return it != ports_.end() && it->second.Read ? it->second.Read() : 0xFF;
   }
+  /// A byte out to `port`; ignored when nobody answers.
   void Out(uint16_t port, uint8_t value) const {
     auto it = ports_.find(port);
     if (it != ports_.end() && it->second.Write) it->second.Write(value);
