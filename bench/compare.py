@@ -31,10 +31,15 @@ BINARY = os.path.join(ROOT, "build", "release", "bench", "lifebench_bench")
 PIXEL_BY_PIXEL = {"Circle", "Arc"}
 # Bulk operations: within 10% of the memory limit at 1280 x 1024.
 BULK = {"Clear", "FillRect", "CopySurface", "CopyRect", "PutImage", "GetImage"}
+# Rectangles k x k and full-width rows: within 10% of the limit in every case.
+ROWS = {"CopyRectSquare", "FillRectSquare", "CopyRectFullWidth", "FillRectFullWidth",
+        "HLineFullWidth"}
 
 
 # Row order of the table: the surface operations, the drawing primitives, the loop.
-OP_ORDER = ["Clear", "FillRect", "HLine", "VLine", "CopySurface", "CopyRect", "StretchCopy",
+OP_ORDER = ["Clear", "FillRect", "FillRectSquare", "FillRectFullWidth", "HLine",
+            "HLineFullWidth", "VLine", "CopySurface", "CopyRect", "CopyRectSquare",
+            "CopyRectFullWidth", "StretchCopy",
             "PutImage", "GetImage", "PackPcxRuns", "UnpackPcxRuns", "ClipLine", "Rectangle",
             "Circle", "Arc", "CubicBezier", "Polygon", "FillPolygon", "GenerationLoop",
             "NextGeneration"]
@@ -123,9 +128,13 @@ def table(results):
             else:
                 g["ours"] = entry
 
-    first_seen = {k: i for i, k in enumerate(order)}
+    # Cases in natural order (k2 before k10, 320x200 before 1280x1024), not in
+    # the order the interleaved repetitions happened to run.
+    def natural(case):
+        return [int(t) if t.isdigit() else t for t in re.split(r"(\d+)", case)]
+
     order.sort(key=lambda k: (OP_ORDER.index(k[0]) if k[0] in OP_ORDER else len(OP_ORDER),
-                              k[0], first_seen[k]))
+                              k[0], natural(k[1])))
     rows = [("operation", "case", "ours", "peer", "limit", "ours/peer", "ours/limit", "goal",
              "same px", "near px")]
     for key in order:
@@ -161,10 +170,10 @@ def table(results):
                 best = min(e["seconds"] for e in timed.values())
                 need = 0.85 if g["references"] else (1.5 if op in PIXEL_BY_PIXEL else 1.0)
                 if best / ours_s < need:
-                    misses.append(f"peer<{need}")
-            if op in BULK and case.startswith("1280x1024") and vs_limit is not None:
-                if vs_limit < 0.9:
-                    misses.append("limit<0.9")
+                    misses.append(f"{'reference' if g['references'] else 'peer'}<{need}")
+            bulk = op in BULK and case.startswith("1280x1024")
+            if (bulk or op in ROWS) and vs_limit is not None and vs_limit < 0.9:
+                misses.append("limit<0.9")
             goal = "missed " + ",".join(misses) if misses else "met"
         counters = ours.get("counters", {}) if ours else {}
 
