@@ -53,4 +53,33 @@ TEST(TerminalRun, AKeyEndsItWithTheLastLineOnTheNormalScreen) {
   }
 }
 
+// Two runs on the terminal, each ended by a key: a line before each says
+// which run it is, each prints its count, the summary follows, and the
+// terminal is as it was.
+TEST(TerminalRun, RunsSayWhichRunAndEndWithTheSummary) {
+  PtyRun run({LIFEBENCH_EXECUTABLE, "--display=terminal", "--runs=2"});
+  for (const char* which : {"lifebench: run 1 of 2", "lifebench: run 2 of 2"}) {
+    ASSERT_TRUE(run.WaitForOutput(which, 20s)) << run.Output();
+    size_t from = run.Output().rfind(which);
+    // This run's picture: the alternate screen entered after its line.
+    auto shown = [&] { return run.Output().find("\x1b[?1049h", from) != std::string::npos; };
+    for (int i = 0; i < 200 && !shown(); ++i) run.Drain(100ms);
+    ASSERT_TRUE(shown()) << "no picture after " << which << ":\n" << run.Output();
+    run.Drain(300ms);
+    run.Type("q");
+  }
+  ASSERT_TRUE(run.WaitForExit(20s)) << "still running after the keys";
+  EXPECT_EQ(run.ShellStatus(), 0) << run.Output();
+  std::string difference;
+  EXPECT_TRUE(SameSettings(PtyRun::InitialSettings(), run.Settings(), difference)) << difference;
+  const std::string& out = run.Output();
+  EXPECT_EQ(LeftChanged(out), "");
+  size_t left = out.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_THAT(out.substr(left + 8),
+              MatchesRegex("[1-9][0-9]*\r\r\nlifebench: 2 runs: median [0-9.]+, minimum [0-9]+, "
+                           "maximum [0-9]+ generations; [0-9.]+ generations per second\r\n"))
+      << "after the last picture";
+}
+
 }  // namespace
