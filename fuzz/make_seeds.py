@@ -142,12 +142,33 @@ def screen_drawing():
         3, 11, 0, 95, 639, 110) + op(14, 12, 639, 0, 0, 479) + bytes([19, 0])
 
 
+def terminal_picture():
+    # width - 1, height - 1, columns - 1, rows - 1, colours, entries - 1, DAC, pixels
+    black_cyan = bytes([0, 0, 0, 0, 63, 63])
+    yield "board_1to1", bytes([159, 99, 79, 24, 0, 1]) + black_cyan + bytes([0, 0, 1, 0, 0, 0, 1])
+    yield "board_shrunk", bytes([159, 159, 39, 11, 1, 1]) + black_cyan + bytes([0] * 50 + [1])
+    yield "colours", bytes([63, 40, 30, 9, 0, 3]) + bytes([0, 0, 0, 63, 0, 0, 0, 63, 0, 0, 0, 63]) + bytes(
+        (i * 7) % 4 for i in range(97))
+    yield "tiny_terminal", bytes([99, 99, 0, 0, 2, 2]) + bytes([0, 0, 0, 63, 63, 63, 20, 20, 20]) + bytes(
+        [0, 1, 2, 0])
+
+
+def gif_animation():
+    # width - 1, height - 1, then steps: op, its bytes, time step
+    yield "pixels", bytes([15, 9]) + bytes([1, 3, 4, 5, 2]) + bytes([5, 0, 0, 1, 15, 9, 2, 1]) + bytes(
+        [9, 7, 7, 9, 1, 1, 1, 0])
+    yield "palette", bytes([7, 7]) + bytes([1, 1, 1, 1, 3]) + bytes([0, 1, 255, 0, 0, 4]) + bytes(
+        [0, 1, 0, 255, 0, 0])
+    yield "quick_steps", bytes([31, 3]) + bytes([1, 0, 0, 200, 0] * 6 + [1, 31, 3, 250, 7])
+
+
 def main():
     for name, cases in [("unpack_runs", unpack_runs), ("unpack_pcx_runs", unpack_pcx_runs),
                         ("unpack_image", unpack_image), ("put_sprite", put_sprite),
                         ("run_length_round_trip", run_length_round_trip),
                         ("pcx_round_trip", pcx_round_trip), ("clipped_drawing", clipped_drawing),
-                        ("screen_drawing", screen_drawing)]:
+                        ("screen_drawing", screen_drawing), ("terminal_picture", terminal_picture),
+                        ("gif_animation", gif_animation)]:
         folder = os.path.join(HERE, "corpus", name)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)

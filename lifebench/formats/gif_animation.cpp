@@ -131,6 +131,11 @@ bool GifAnimation::Write(uint32_t delay_cs) {
   // The global table serves a frame that needs all of it.
   auto map = entries == 256 && shown_palette_ == global_ ? nullptr : MakeMap(shown_palette_, entries);
   GifFileType* gif = writer_->Gif;
+  if (!map && gif->Image.ColorMap != nullptr) {
+    // giflib drops the last frame's table without freeing it when a frame has none.
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
   if ((entries < 256 && !map) ||
       EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension_size), extension) ==
           GIF_ERROR ||

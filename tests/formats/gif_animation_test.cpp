@@ -102,6 +102,26 @@ TEST(GifAnimation, APaletteChangeRedrawsTheWholePictureInItsColours) {
   EXPECT_EQ(d.Frames[1].Shown, picture.Rgb());
 }
 
+TEST(GifAnimation, AFrameNeedingTheWholePaletteUsesTheGlobalTable) {
+  // After a frame in a small table of its own; under the sanitizers this also
+  // shows that the table before is freed.
+  Picture picture(4, 4);
+  GifAnimation gif;
+  gif.Add(picture.Image(), 0);
+  picture.Pixels[5] = 255;
+  gif.Add(picture.Image(), 10);
+  picture.Pixels[6] = 1;
+  gif.Add(picture.Image(), 20);
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(gif.Finish(30, file));
+  Decoded d = Decode(file);
+  ASSERT_EQ(d.Frames.size(), 3u);
+  EXPECT_EQ(d.Frames[0].Colours, 2);
+  EXPECT_EQ(d.Frames[1].Colours, 0);  // the global table: the whole palette
+  EXPECT_EQ(d.Frames[2].Colours, 2);
+  EXPECT_EQ(d.Frames[2].Shown, picture.Rgb());
+}
+
 TEST(GifAnimation, RefusesAnotherSizeAndWritesNothingWithoutPictures) {
   GifAnimation gif;
   std::vector<uint8_t> file;
