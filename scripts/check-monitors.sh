@@ -15,22 +15,40 @@ cleanup() {
 trap cleanup EXIT
 passed=0
 
-echo "== window monitor under Xvfb, --scale=2"
+echo "== window monitor under Xvfb with a window manager, --scale=2, then full screen and back"
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 display=":$(cat "$work/display")"
-DISPLAY=$display timeout 20 "$check" --display=window --scale=2 --hold-ms=3000 >"$work/window.log" 2>&1 &
+# A small window manager, so that the full screen can be had; it ends with
+# the server.
+DISPLAY=$display evilwm -fn fixed >"$work/wm.log" 2>&1 &
+sleep 0.5
+DISPLAY=$display timeout 20 "$check" --display=window --scale=2 --hold-ms=5000 >"$work/window.log" 2>&1 &
 shown=$!
 sleep 2
-xwd -root -silent -display "$display" >"$work/window.xwd"
-xwininfo -root -tree -display "$display" >"$work/windows.txt"
+capture() {  # NAME: the screen as xwd and the windows as xwininfo lists them
+  xwd -root -silent -display "$display" >"$work/$1.xwd"
+  xwininfo -root -tree -display "$display" >"$work/$1.txt"
+}
+capture window
+window=$(DISPLAY=$display xdotool search --name '^lifebench: mode 13h' | head -1)
+[[ -n "$window" ]] || { echo "no lifebench window"; exit 1; }
+DISPLAY=$display xdotool windowfocus "$window" key F11
+sleep 1
+capture full
+DISPLAY=$display xdotool key alt+Return
+sleep 1
+capture back
 wait "$shown"
 cat "$work/window.log"
 python3 scripts/compare_capture.py xwd "$work/window.xwd"
-python3 scripts/compare_capture.py window-size 640 480 "$work/windows.txt"
-passed=$((passed + 2))
+python3 scripts/compare_capture.py window-size 640 480 "$work/window.txt"
+python3 scripts/compare_capture.py xwd "$work/full.xwd"
+python3 scripts/compare_capture.py window-size 1280 1024 "$work/full.txt"
+python3 scripts/compare_capture.py window-size 640 480 "$work/back.txt"
+passed=$((passed + 5))
 
 echo "== window controls: F11 and Alt+Enter stay with the window, other keys reach the machine"
 lifebench=$(dirname "$check")/lifebench

@@ -2,7 +2,7 @@
 """Compares a capture of a monitor with the picture monitor_check shows.
 
   compare_capture.py tmux FILE     the bars, in a `tmux capture-pane -e -p` of the terminal monitor
-  compare_capture.py xwd FILE      the bars, in an `xwd -root` image of the window monitor
+  compare_capture.py xwd FILE      the bars, 4:3, in an `xwd -root` image of the window monitor
   compare_capture.py dots FILE     the dots at 1:1 in braille cells (a 160 x 50 pane), cell for cell
   compare_capture.py sparse FILE   the sparse picture shrunk: the status line names the scale and
                                    every one of its pixels shows
@@ -231,6 +231,7 @@ def compare(pixels):
     if wrong:
         raise SystemExit(f"{wrong} of 16 fields differ")
     print("16 of 16 fields match")
+    return width, height
 
 
 def main():
@@ -249,7 +250,9 @@ def main():
     elif kind == "xwd":
         with open(path, "rb") as f:
             pixels = xwd_grid(f.read())
-        compare(pixels)
+        width, height = compare(pixels)
+        if abs(width / height - 4 / 3) > 0.01:
+            raise SystemExit(f"the window's picture is {width} x {height}, not 4:3")
     else:
         raise SystemExit(f"unknown capture kind {kind}")
 
