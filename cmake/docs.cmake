@@ -15,12 +15,6 @@ foreach(layer IN LISTS layers)
   get_target_property(layer_headers ${layer} HEADER_SET)
   list(APPEND headers ${layer_headers})
 endforeach()
-# Installed machine headers not yet documented in full: they stay out of the
-# reference, and out of its warning check, until they are.
-set(pending cpu.h)
-foreach(header IN LISTS pending)
-  list(REMOVE_ITEM headers ${PROJECT_SOURCE_DIR}/lifebench/machine/${header})
-endforeach()
 list(JOIN headers "\" \"" LIFEBENCH_DOCS_INPUT)
 set(LIFEBENCH_DOCS_INPUT "\"${PROJECT_SOURCE_DIR}/docs/library.md\" \"${LIFEBENCH_DOCS_INPUT}\"")
 if(LIFEBENCH_WERROR)

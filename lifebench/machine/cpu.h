@@ -1,10 +1,11 @@
-// The processor's view of memory: every access goes through a selector, its
-// base is added and its limit checked. A violation raises a protection fault
-// before any host memory is touched.
-//
-// The descriptor table keeps a decoded copy of every descriptor here, so an
-// access costs one table load, one compare and one add. This header is the
-// program's checked access to memory; the decoded segments stay private.
+/// @file
+/// The processor's view of memory: every access goes through a selector, its
+/// base is added and its limit checked. A violation raises a protection fault
+/// before any host memory is touched.
+///
+/// The descriptor table keeps a decoded copy of every descriptor here, so an
+/// access costs one table load, one compare and one add. This header is the
+/// program's checked access to memory; the decoded segments stay private.
 #pragma once
 
 #include <atomic>
@@ -15,22 +16,30 @@
 
 namespace machine {
 
+/// An access outside a selector's limit; the run-time system reports it as
+/// run-time error 216.
 struct ProtectionFault : std::exception {
+  /// The fault of an access at `selector`:`offset` from code address `where`.
   ProtectionFault(uint16_t selector, uint32_t offset, const void* where)
       : Selector(selector), Offset(offset), Where(where) {}
+  /// "protection fault".
   const char* what() const noexcept override { return "protection fault"; }
+  /// The selector and offset of the access.
+  /// @{
   uint16_t Selector;
   uint32_t Offset;
-  const void* Where;  // code address of the faulting access
+  /// @}
+  const void* Where;  ///< code address of the faulting access
 };
 
 class DescriptorTable;
 
 namespace cpu {
 
-// Throws ProtectionFault naming the code address it was called from.
+/// Throws ProtectionFault naming the code address it was called from.
 [[noreturn]] void Fault(uint16_t selector, uint32_t offset);
 
+/// Rethrows, on the main flow, a stop carried from the interrupt thread.
 void TakeCarriedStop();
 
 // The checked accesses, defined below once Segment is complete.
@@ -45,12 +54,12 @@ inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count);
 inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset);
 inline uint32_t WritableBytes(uint16_t selector, uint32_t offset);
 
-// A decoded descriptor, private to the machine: the descriptor table fills
-// it, the checked accesses below read it. Offsets below ReadEnd may be read,
-// below WriteEnd written; an unusable selector has both at 0. (An end is at
-// most FFFFFFFFh, so the very last byte of a 4 GiB segment is out of reach.)
-// Reads go to Host, writes to WriteHost: the two differ only for a segment
-// inside the VGA window while its read and write windows show different banks.
+/// A decoded descriptor, private to the machine: the descriptor table fills
+/// it, the checked accesses below read it. Offsets below ReadEnd may be read,
+/// below WriteEnd written; an unusable selector has both at 0. (An end is at
+/// most FFFFFFFFh, so the very last byte of a 4 GiB segment is out of reach.)
+/// Reads go to Host, writes to WriteHost: the two differ only for a segment
+/// inside the VGA window while its read and write windows show different banks.
 class alignas(32) Segment {
  private:
   uint8_t* Host = nullptr;
@@ -74,44 +83,48 @@ class alignas(32) Segment {
   friend uint32_t WritableBytes(uint16_t, uint32_t);
 };
 
+/// Entries in the processor's segment table.
 inline constexpr unsigned kSegmentSlots = 16384;
 
-// What the processor holds of its machine: the decoded segments, indexed by
-// selector >> 2 so GDT selectors (TI clear) land on unusable entries, which
-// the machine's descriptor table keeps; and a flag set while a stop raised by
-// an interrupt handler on the interrupt thread waits for the main flow, which
-// the bulk accesses below take there.
+/// What the processor holds of its machine: the decoded segments, indexed by
+/// selector >> 2 so GDT selectors (TI clear) land on unusable entries, which
+/// the machine's descriptor table keeps; and a flag set while a stop raised by
+/// an interrupt handler on the interrupt thread waits for the main flow, which
+/// the bulk accesses below take there.
 struct Processor {
+  /// The decoded segments, indexed by selector >> 2.
   Segment Segments[kSegmentSlots];
+  /// Set while a stop from the interrupt thread waits for the main flow.
   std::atomic<bool> StopCarried{false};
 };
 
-// While no machine is bound every selector is unusable: an access faults.
+/// While no machine is bound every selector is unusable: an access faults.
 inline constinit Processor g_no_machine;
 
-// The bound machine's processor; every access reaches its segments through
-// this one pointer. (BM_NextGeneration runs as fast through it as through a
-// table at a fixed address.)
+/// The bound machine's processor; every access reaches its segments through
+/// this one pointer. (BM_NextGeneration runs as fast through it as through a
+/// table at a fixed address.)
 inline constinit Processor* g_processor = &g_no_machine;
 
-// The entry's byte offset is (selector AND FFFCh) x (entry size / 4): a mask
-// and one scaled add, where indexing by selector >> 2 compiles to a shift, a
-// mask and another shift on the path of every access.
+/// The entry's byte offset is (selector AND FFFCh) x (entry size / 4): a mask
+/// and one scaled add, where indexing by selector >> 2 compiles to a shift, a
+/// mask and another shift on the path of every access.
 inline const Segment& Segment::Of(uint16_t selector) {
   static_assert(sizeof(Segment) % 4 == 0);
   const auto* table = reinterpret_cast<const unsigned char*>(g_processor->Segments);
   return *reinterpret_cast<const Segment*>(table + (selector & 0xFFFCu) * (sizeof(Segment) / 4));
 }
 
-// A segment as a bulk move sees it (a row, a block; not a single access):
-// like Of, and the point where the main flow takes a stop carried from the
-// interrupt thread.
+/// A segment as a bulk move sees it (a row, a block; not a single access):
+/// like Of, and the point where the main flow takes a stop carried from the
+/// interrupt thread.
 inline const Segment& Segment::OfRange(uint16_t selector) {
   if (g_processor->StopCarried.load(std::memory_order_relaxed)) [[unlikely]]
     TakeCarriedStop();
   return Of(selector);
 }
 
+/// The byte at `offset`; past the segment's limit a ProtectionFault.
 inline uint8_t Read8(uint16_t selector, uint32_t offset) {
   const Segment& s = Segment::Of(selector);
   if (offset >= s.ReadEnd) [[unlikely]]
@@ -119,6 +132,7 @@ inline uint8_t Read8(uint16_t selector, uint32_t offset) {
   return s.Host[offset];
 }
 
+/// Stores a byte at `offset`; past the limit a ProtectionFault, nothing stored.
 inline void Write8(uint16_t selector, uint32_t offset, uint8_t value) {
   const Segment& s = Segment::Of(selector);
   if (offset >= s.WriteEnd) [[unlikely]]
@@ -126,6 +140,7 @@ inline void Write8(uint16_t selector, uint32_t offset, uint8_t value) {
   s.WriteHost[offset] = value;
 }
 
+/// A value of type T at `offset`, every byte checked against the limit.
 template <class T>
 T Read(uint16_t selector, uint32_t offset) {
   const Segment& s = Segment::Of(selector);
@@ -136,6 +151,7 @@ T Read(uint16_t selector, uint32_t offset) {
   return value;
 }
 
+/// Stores a value of type T at `offset`, every byte checked first.
 template <class T>
 void Write(uint16_t selector, uint32_t offset, T value) {
   const Segment& s = Segment::Of(selector);
@@ -144,14 +160,17 @@ void Write(uint16_t selector, uint32_t offset, T value) {
   std::memcpy(s.WriteHost + offset, &value, sizeof(T));
 }
 
+/// Read() and Write() of 16-bit and 32-bit values, little-endian.
+/// @{
 inline uint16_t Read16(uint16_t sel, uint32_t off) { return Read<uint16_t>(sel, off); }
 inline uint32_t Read32(uint16_t sel, uint32_t off) { return Read<uint32_t>(sel, off); }
 inline void Write16(uint16_t sel, uint32_t off, uint16_t v) { Write<uint16_t>(sel, off, v); }
 inline void Write32(uint16_t sel, uint32_t off, uint32_t v) { Write<uint32_t>(sel, off, v); }
+/// @}
 
-// Host address of `count` bytes that may all be read (a string instruction's
-// source), checked once: a range that leaves the segment faults at `offset`
-// before any byte is read. A count of 0 touches nothing and is not checked.
+/// Host address of `count` bytes that may all be read (a string instruction's
+/// source), checked once: a range that leaves the segment faults at `offset`
+/// before any byte is read. A count of 0 touches nothing and is not checked.
 inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t count) {
   const Segment& s = Segment::OfRange(selector);
   if (count != 0 && uint64_t{offset} + count > s.ReadEnd) [[unlikely]]
@@ -159,7 +178,7 @@ inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t cou
   return s.Host + offset;
 }
 
-// Host address of `count` bytes that may all be written.
+/// Host address of `count` bytes that may all be written.
 inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count) {
   const Segment& s = Segment::OfRange(selector);
   if (count != 0 && uint64_t{offset} + count > s.WriteEnd) [[unlikely]]
@@ -167,17 +186,20 @@ inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count) {
   return s.WriteHost + offset;
 }
 
-// The same ranges as host spans.
+/// The same ranges as host spans.
+/// @{
 inline std::span<const uint8_t> ReadSpan(uint16_t selector, uint32_t offset, uint32_t count) {
   return {ReadRange(selector, offset, count), count};
 }
 inline std::span<uint8_t> WriteSpan(uint16_t selector, uint32_t offset, uint32_t count) {
   return {WriteRange(selector, offset, count), count};
 }
+/// @}
 
-// Bytes from `offset` upward that the selector lets us read (or write): the
-// segment limit as the processor's limit check sees it, 0 past it. Lets a
-// routine check a whole range once and then move it.
+/// Bytes from `offset` upward that the selector lets us read (or write): the
+/// segment limit as the processor's limit check sees it, 0 past it. Lets a
+/// routine check a whole range once and then move it.
+/// @{
 inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset) {
   uint32_t end = Segment::OfRange(selector).ReadEnd;
   return offset < end ? end - offset : 0;
@@ -186,6 +208,7 @@ inline uint32_t WritableBytes(uint16_t selector, uint32_t offset) {
   uint32_t end = Segment::OfRange(selector).WriteEnd;
   return offset < end ? end - offset : 0;
 }
+/// @}
 
 }  // namespace cpu
 }  // namespace machine
