@@ -88,7 +88,7 @@ void AddOptions(CLI::App& cli, Options& options) {
           },
           ""));
   cli.add_option("--scale", options.Settings.WindowScale,
-                 "the window monitor's whole scale (default: the largest that fits the desktop)")
+                 "the window monitor's whole scale, 1 to 16 (default: the largest that fits the desktop)")
       ->type_name("N")
       ->check(CLI::Range(1, 16).description(""));
   cli.add_option_function<int>(
