@@ -10,7 +10,6 @@
 // the table as a flat board does; every address reaches the window through
 // InWindow.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/surface/flat_access.h"
+#include "lifebench/graphics/surface/line_walk.h"
 #include "lifebench/graphics/surface/row_moves.h"
 #include "lifebench/graphics/surface/stretch_plan.h"
 #include "lifebench/machine/cpu.h"
@@ -233,35 +233,13 @@ void ScreenSurface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {
 }
 
 // Surface::Line's walk over video addresses: the same pixels, order, error
-// term and end test (a count of steps, so only the first row is looked up).
-// Before every pixel its bank is compared with WriteBank, and the walk may go
-// down in memory too.
+// term and end test. Before every pixel its bank is compared with WriteBank,
+// and the walk may go down in memory too.
 void ScreenSurface::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
   if (LinearBuffer) return Surface::Line(x1, y1, x2, y2, colour);
-  uint32_t address = VideoAddress(x1, y1);
-  uint32_t x_step = x2 < x1 ? 0xFFFFFFFFu : 1u;
-  uint32_t y_step = y2 < y1 ? 0u - BytesPerRow : uint32_t{BytesPerRow};
-  int32_t a = 2 * std::abs(int32_t{x2} - x1);
-  int32_t b = 2 * std::abs(int32_t{y2} - y1);
-  uint32_t major_step = x_step, minor_step = y_step;
-  int32_t major = a, minor = b;
-  if (a <= b) {  // y-major, also when a = b
-    major_step = y_step;
-    minor_step = x_step;
-    major = b;
-    minor = a;
-  }
-  int32_t error = minor - major / 2;
-  for (int32_t left = major / 2;; --left) {
+  WalkLine(VideoAddress(x1, y1), x1, y1, x2, y2, BytesPerRow, [&](uint32_t address) {
     cpu::Write8(Selector, SelectWrite(address, 0x4F05), colour);
-    if (left == 0) break;
-    if (error >= 0) {
-      address += minor_step;
-      error -= major;
-    }
-    address += major_step;
-    error += minor;
-  }
+  });
   CoupleWrite();
 }
 
