@@ -44,21 +44,27 @@ uint32_t PcxRunLength(const uint8_t* from, size_t available) {
   return NarrowRunLength(from, available);
 }
 
-// Every token but the last is stored as two bytes, the second of which the
-// next token overwrites when the first was a literal; the last stores only
+// While more than a long run and 8 bytes remain, a run's length comes from
+// the 8-byte compares and every token is stored as two bytes, the second of
+// which the next token overwrites when the first was a literal (a next token
+// always follows). The rest goes byte by byte, the last token storing only
 // its own bytes, so nothing past the packed length changes.
 size_t PackPcxTokens(const uint8_t* from, size_t size, uint8_t* to) {
   uint8_t* const start = to;
-  for (size_t p = 0; p < size;) {
-    uint32_t n = PcxRunLength(from + p, size - p);
-    if (p + n == size) {
-      uint8_t token[2];
-      uint32_t token_size = PcxToken(from[p], n, token);
-      std::memcpy(to, token, token_size);
-      to += token_size;
-      break;
+  size_t p = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (p + kWideMargin <= size) {
+      uint32_t n = WideRunLength(from + p);
+      to += PcxToken(from[p], n, to);
+      p += n;
     }
-    to += PcxToken(from[p], n, to);
+  }
+  while (p < size) {
+    uint8_t token[2];
+    uint32_t n = NarrowRunLength(from + p, size - p);
+    uint32_t token_size = PcxToken(from[p], n, token);
+    std::memcpy(to, token, token_size);
+    to += token_size;
     p += n;
   }
   return static_cast<size_t>(to - start);
