@@ -130,16 +130,30 @@ def clipped_drawing():
 
 
 def screen_drawing():
-    ops = (op(20, 3) + op(0, 1, -5, 700, 100) + op(1, 2, 300, -10, 500) + op(
-        2, 4, -100, -50, 900, 700) + op(3, 5, 10, 10, 200, 150) + op(13, 6, 319, 199) + op(
-            14, 7, 0, 0, 319, 199) + bytes([15, 0, 40, 20]) + w(100) + w(50) + bytes(range(200)) * 4 +
-           bytes([16, 0]) + s(5) + s(5) + s(60) + s(40) + bytes([17, 0, 3]) + w(30) + w(20) +
-           bytes([2, 0, 10, 5, 7, 1, 1, 3, 9, 9]) + bytes([18, 0, 30, 20]) + w(250) + w(100) +
-           bytes([3, 4]) + bytes([19, 0]) + op(7, 8, 160, 100, 90))
+    # Each operation follows a choice byte: 0 draws it; 7 (the low three bits
+    # set) reaches for a row past the row table instead (a row word, a byte
+    # choosing the operation).
+    ops = [op(20, 3), op(0, 1, -5, 700, 100), op(1, 2, 300, -10, 500),
+           op(2, 4, -100, -50, 900, 700), op(3, 5, 10, 10, 200, 150), op(13, 6, 319, 199),
+           op(14, 7, 0, 0, 319, 199),
+           bytes([15, 0, 40, 20]) + w(100) + w(50) + bytes(range(200)) * 4,
+           bytes([16, 0]) + s(5) + s(5) + s(60) + s(40),
+           bytes([17, 0, 3]) + w(30) + w(20) + bytes([2, 0, 10, 5, 7, 1, 1, 3, 9, 9]),
+           bytes([18, 0, 30, 20]) + w(250) + w(100) + bytes([3, 4]), bytes([19, 0]),
+           op(7, 8, 160, 100, 90)]
+    drawn = b"".join(b"\x00" + o for o in ops)
+    whole = b"\x00"  # no view
     for n, mode in enumerate([0x13, 0x100, 0x101, 0x103]):
-        yield "mode_%xh" % mode, bytes([n]) + ops
-    yield "banks_crossed", bytes([2]) + op(0, 9, 0, 639, 102) + op(1, 10, 400, 0, 479) + op(
-        3, 11, 0, 95, 639, 110) + op(14, 12, 639, 0, 0, 479) + bytes([19, 0])
+        yield "mode_%xh" % mode, bytes([n]) + whole + drawn
+    crossing = [op(0, 9, 0, 639, 102), op(1, 10, 400, 0, 479), op(3, 11, 0, 95, 639, 110),
+                op(14, 12, 639, 0, 0, 479), bytes([19, 0])]
+    yield "banks_crossed", bytes([2]) + whole + b"".join(b"\x00" + o for o in crossing)
+    # 400 x 200 pixels from (100, 90) in mode 101h, across two bank boundaries.
+    view = b"\x01" + w(100) + w(90) + w(399) + w(199)
+    yield "view_101h", bytes([2]) + view + drawn
+    yield "view_13h", bytes([0]) + b"\x01" + w(40) + w(30) + w(200) + w(150) + drawn
+    past = b"".join(b"\x07" + w(k * 1000) + bytes([k]) for k in range(8))
+    yield "rows_past_the_table", bytes([2]) + whole + past + b"\x00" + op(20, 3)
 
 
 def terminal_picture():
