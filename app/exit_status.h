@@ -4,10 +4,26 @@
 // above, which a shell uses for a process ended by a signal.
 #pragma once
 
+#include "lifebench/machine/startup_error.h"
+
 namespace app {
 
-constexpr int kUsageError = 2;             // a bad command line; nothing has run
-constexpr int kScreenshotNotWritten = 74;  // the run ended, its screenshot or recording could not be saved
-constexpr int kReportNotWritten = 74;      // the runs ended, their report could not be saved
+constexpr int kUsageError = 2;              // a bad command line; nothing has run
+constexpr int kNoDisplay = 69;              // no display or terminal for the monitor asked for
+constexpr int kHostRefused = 70;            // the host refused the machine something else
+constexpr int kNoAddressSpace = 71;         // the address space is too small (ulimit -v)
+constexpr int kNoFileDescriptor = 72;       // no file descriptor free (ulimit -n)
+constexpr int kScreenshotNotWritten = 74;   // the run ended, its screenshot or recording could not be saved
+constexpr int kReportNotWritten = 74;       // the runs ended, their report could not be saved
+
+constexpr int StartupStatus(machine::StartupCause cause) {
+  switch (cause) {
+    case machine::StartupCause::kAddressSpace: return kNoAddressSpace;
+    case machine::StartupCause::kFileDescriptors: return kNoFileDescriptor;
+    case machine::StartupCause::kDisplay: return kNoDisplay;
+    case machine::StartupCause::kHost: break;
+  }
+  return kHostRefused;
+}
 
 }  // namespace app

@@ -12,14 +12,19 @@
 #include "app/options.h"
 #include "app/report.h"
 #include "app/run.h"
+#include "app/standard_streams.h"
 #include "app/summary.h"
+#include "lifebench/machine/stopped_time.h"
 
 int main(int argc, char** argv) {
+  app::HoldClosedStandardStreams();
   // A reader gone from standard output or a file grown past its size limit
   // fails the write, which the run-time and the screenshot report, instead
   // of killing the process without a word.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  // Ctrl-Z stops the machine's clock with the process.
+  machine::stopped_time::PauseClockOnStop();
   app::Options options;
   if (std::optional<int> status = app::ParseOptions(argc, argv, options)) return *status;
   const bool progress = options.Runs > 1 && ::isatty(STDERR_FILENO);

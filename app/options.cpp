@@ -138,9 +138,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   cli.set_version_flag("--version", "lifebench " LIFEBENCH_VERSION);
   cli.footer(
       "Exit status: 0 after a run, 1 when the display mode cannot be set, 2 for a bad option, "
-      "74 when the screenshot, the recording or the report cannot be written after the run, "
-      "the run-time error number after a run-time error (with --runs: the first run that did "
-      "not end with 0 stops the runs and gives its status).");
+      "69 without a display for the monitor, 70 when the host refuses the machine something "
+      "else, 71 when the address space is too small (ulimit -v), 72 without a free file "
+      "descriptor (ulimit -n), 74 when the screenshot, the recording or the report cannot be "
+      "written after the run, the run-time error number after a run-time error (with --runs: "
+      "the first run that did not end with 0 stops the runs and gives its status).");
   AddOptions(cli, options);
   try {
     cli.parse(argc, argv);

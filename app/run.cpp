@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/standard_streams.h"
 #include "lifebench/benchmark/driver.h"
 #include "lifebench/benchmark/random_cells.h"
 #include "lifebench/devices/timer.h"
@@ -12,6 +13,7 @@
 #include "lifebench/machine/monitor/monitor.h"
 #include "lifebench/machine/runtime.h"
 #include "lifebench/machine/video/recording.h"
+#include "lifebench/machine/startup_error.h"
 #include "lifebench/machine/video/video_adapter.h"
 
 namespace app {
@@ -39,6 +41,12 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   RunResult result;
   auto start = std::chrono::steady_clock::now();
   machine::MachineConfig config;
+  // A stream closed at the start stays closed for the program: writing the
+  // count there is its closed-handle error, not a write into a file that
+  // took the number.
+  const ClosedStreams& closed = HoldClosedStandardStreams();
+  if (closed.Output) config.StdoutFd = -1;
+  if (closed.Error) config.StderrFd = -1;
   config.Video.Monitor = options.Display;
   config.Video.Settings = options.Settings;
   if (options.Adapter != nullptr) config.Video.Profile = *options.Adapter;
@@ -46,10 +54,14 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   std::optional<machine::Machine> pc;
   try {
     pc.emplace(config);
-  } catch (const std::exception& e) {
-    // The machine could not be built as asked (no terminal, no display...).
+  } catch (const machine::StartupError& e) {
+    // The host lacks what the machine needs (address space, descriptors, a display).
     std::fprintf(stderr, "lifebench: %s\n", e.what());
-    result.Status = kUsageError;
+    result.Status = StartupStatus(e.Cause());
+    return result;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lifebench: %s\n", e.what());
+    result.Status = kHostRefused;
     return result;
   }
   if (options.Time) pc->Clock().Fix(*options.Time);

@@ -23,8 +23,8 @@ struct RunResult {
 
 // Builds the machine, runs the program and, when `screenshot` is not empty,
 // saves the last frame there; when `recording` is not empty, the frames shown
-// go there as an animated GIF. A machine that cannot be built gives
-// kUsageError with one line on standard error.
+// go there as an animated GIF. A machine that cannot be built gives the
+// status of its cause (exit_status.h) with one line on standard error.
 RunResult RunOnce(const Options& options, const std::string& screenshot,
                   const std::string& recording);
 

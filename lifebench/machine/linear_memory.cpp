@@ -2,16 +2,16 @@
 
 #include <sys/mman.h>
 
-#include <cerrno>
 #include <cstring>
-#include <stdexcept>
 #include <string>
+
+#include "lifebench/machine/startup_error.h"
 
 namespace machine {
 namespace {
 
 [[noreturn]] void HostFailure(const char* what) {
-  throw std::runtime_error(std::string("linear memory: ") + what + ": " + std::strerror(errno));
+  ThrowHostFailure(std::string("linear memory: ") + what);
 }
 
 }  // namespace

@@ -28,23 +28,13 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::FindPictureCell;
 using testing_support::LeftChanged;
 using testing_support::PtyRun;
 using testing_support::SameSettings;
 
 const char kEnterGraphics[] = "\x1b[?1049h";
 const char kLeaveGraphics[] = "\x1b[?1049l";
-
-// Where the first cell of a picture (a braille cell, U+2800 to U+28FF, or a
-// half block) lies in the output from `from` on; npos when there is none.
-size_t FindPictureCell(const std::string& out, size_t from = 0) {
-  for (size_t at = out.find('\xE2', from); at != std::string::npos; at = out.find('\xE2', at + 1)) {
-    if (at + 2 >= out.size()) break;
-    auto second = static_cast<unsigned char>(out[at + 1]);
-    if ((second >= 0xA0 && second <= 0xA3) || out.compare(at, 3, "\u2584") == 0) return at;
-  }
-  return std::string::npos;
-}
 
 struct SignalCase {
   const char* Name;

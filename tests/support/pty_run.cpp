@@ -124,6 +124,13 @@ void PtyRun::Type(const std::string& text) {
   if (write(master_, text.data(), text.size()) < 0) throw std::runtime_error("typing failed");
 }
 
+void PtyRun::Resize(unsigned short columns, unsigned short rows) {
+  winsize size{};
+  size.ws_col = columns;
+  size.ws_row = rows;
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("resize failed");
+}
+
 bool PtyRun::WaitForExit(std::chrono::milliseconds limit) {
   auto until = Clock::now() + limit;
   while (!exited_ && Clock::now() < until) ReadFor(std::min(until, Clock::now() + limit), nullptr);
@@ -144,6 +151,23 @@ termios PtyRun::Settings() const {
   termios t{};
   tcgetattr(slave_, &t);
   return t;
+}
+
+size_t FindPictureCell(const std::string& out, size_t from) {
+  for (size_t at = out.find('\xE2', from); at != std::string::npos; at = out.find('\xE2', at + 1)) {
+    if (at + 2 >= out.size()) break;
+    auto second = static_cast<unsigned char>(out[at + 1]);
+    if ((second >= 0xA0 && second <= 0xA3) || out.compare(at, 3, "\u2584") == 0) return at;
+  }
+  return std::string::npos;
+}
+
+size_t CountPictureCells(const std::string& out, size_t from) {
+  size_t n = 0;
+  for (size_t at = FindPictureCell(out, from); at != std::string::npos;
+       at = FindPictureCell(out, at + 3))
+    ++n;
+  return n;
 }
 
 bool SameSettings(const termios& a, const termios& b, std::string& difference) {

@@ -36,6 +36,9 @@ class PtyRun {
   void Signal(int signal);
   // Types `text` on the terminal.
   void Type(const std::string& text);
+  // Gives the terminal a new size, as a terminal window resized does (the
+  // foreground process group gets SIGWINCH).
+  void Resize(unsigned short columns, unsigned short rows);
   // Waits for the end, reading output; false when the time is up (the child
   // is then killed).
   bool WaitForExit(std::chrono::milliseconds limit);
@@ -58,6 +61,12 @@ class PtyRun {
   int shell_status_ = -1;
   std::string output_;
 };
+
+// Where the first cell of a picture (a braille cell, U+2800 to U+28FF, or a
+// half block) lies in the output from `from` on; npos when there is none.
+size_t FindPictureCell(const std::string& out, size_t from = 0);
+// The number of picture cells in the output from `from` on.
+size_t CountPictureCells(const std::string& out, size_t from = 0);
 
 // True when the two settings agree in every flag and control character.
 bool SameSettings(const termios& a, const termios& b, std::string& difference);

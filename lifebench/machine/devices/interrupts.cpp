@@ -4,6 +4,7 @@
 #include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/runtime.h"
+#include "lifebench/machine/stopped_time.h"
 
 namespace machine {
 
@@ -198,7 +199,12 @@ void Interrupts::Loop() {
       wake_.wait(lock);
       continue;
     }
-    CollectDue(Clock::now());
+    if (stopped_time::Stopping()) {
+      // Job control is stopping the process: no tick falls due meanwhile.
+      wake_.wait_for(lock, std::chrono::milliseconds(1));
+      continue;
+    }
+    CollectDue(NowLocked());
     int irq = TakeNext();
     if (irq >= 0) {
       delivering_ = true;
@@ -209,7 +215,7 @@ void Interrupts::Loop() {
       continue;
     }
     Clock::time_point wake = Clock::time_point::max();
-    if (pit_.Periodic()) wake = schedule_.NextDeadline();
+    if (pit_.Periodic()) wake = schedule_.NextDeadline() + stopped_time::Total();
     wake_.wait_until(lock, wake);
   }
   handler_thread_.store(std::thread::id());
@@ -261,8 +267,10 @@ Interrupts::Clock::time_point Interrupts::Now() const {
   return NowLocked();
 }
 
+// The wall clock less the time the process was stopped by job control.
 Interrupts::Clock::time_point Interrupts::NowLocked() const {
-  return manual_ ? manual_now_ : Clock::now();
+  if (manual_) return manual_now_;
+  return Clock::now() - std::chrono::duration_cast<Clock::duration>(stopped_time::Total());
 }
 
 }  // namespace machine

@@ -1,8 +1,7 @@
 #include "lifebench/machine/monitor/monitor.h"
 
-#include <stdexcept>
-
 #include "lifebench/machine/monitor/monitors.h"
+#include "lifebench/machine/startup_error.h"
 
 namespace machine::monitor {
 namespace {
@@ -58,7 +57,8 @@ std::unique_ptr<Monitor> StartMonitor(MonitorKind kind, video::VideoAdapter& ada
 #ifdef LIFEBENCH_HAVE_SDL2
       return StartWindowMonitor(adapter, settings.WindowScale);
 #else
-      throw std::runtime_error("the window monitor is not built in (SDL2 was not found)");
+      throw StartupError(StartupCause::kDisplay,
+                         "the window monitor is not built in (SDL2 was not found)");
 #endif
     default: return std::make_unique<NoneMonitor>();
   }

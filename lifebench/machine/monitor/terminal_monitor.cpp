@@ -4,6 +4,9 @@
 // times a second. Keys typed there become set-1 make codes, each followed a
 // little later by its break code, since a terminal reports no key releases. Text mode, the end of
 // the process, a run-time error or a signal put the terminal back as it was.
+// Ctrl-Z (SIGTSTP) gives the terminal back and stops the process with the
+// machine's clock paused; once continued in the foreground the monitor takes
+// the terminal again and paints the whole picture afresh.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +31,8 @@
 #include "lifebench/machine/monitor/monitors.h"
 #include "lifebench/machine/monitor/terminal_painter.h"
 #include "lifebench/machine/monitor/terminal_picture.h"
+#include "lifebench/machine/startup_error.h"
+#include "lifebench/machine/stopped_time.h"
 #include "lifebench/machine/video/video_adapter.h"
 
 namespace machine::monitor {
@@ -43,6 +49,8 @@ enum TerminalState { kAsFound, kChanged, kRestoring };
 std::atomic<int> g_state{kAsFound};
 // Set when the process ends by a signal: the monitor leaves the terminal alone.
 std::atomic<bool> g_ending{false};
+// Set while job control stops the process: the monitor draws nothing.
+std::atomic<bool> g_stopping{false};
 // True while the monitor's thread writes to the terminal or changes its settings.
 std::atomic<bool> g_busy{false};
 constexpr char kRestore[] = "\x1b[0m\x1b[?2026l\x1b[?25h\x1b[?1049l";
@@ -92,19 +100,48 @@ void OnSignal(int signal) {
   raise(signal);
 }
 
+// Ctrl-Z: the terminal goes back as it was found, the machine's clock
+// pauses, and the process stops as SIGTSTP's default would stop it. When it
+// continues, the clock runs on from where it paused and the monitor's next
+// frame takes the terminal again (in the foreground only).
+void OnStop(int) {
+  const int saved_errno = errno;
+  g_stopping = true;
+  WaitBriefly(200, [] { return !g_busy.load(); });
+  RestoreTerminal();
+  stopped_time::StopProcess();
+  g_stopping = false;
+  errno = saved_errno;
+}
+
+// Every signal the monitor handles, for blocking them all at once.
+sigset_t HandledSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kSignals) sigaddset(&set, signal);
+  sigaddset(&set, SIGTSTP);
+  return set;
+}
+
 class TerminalMonitor : public Monitor {
  public:
   TerminalMonitor(video::VideoAdapter& adapter, int tty, TerminalColours colours)
       : adapter_(adapter), tty_(tty), colours_(colours) {
     g_tty = tty;
     g_ending = false;
+    g_stopping = false;
     tcgetattr(tty_, &g_saved);
     struct sigaction action {};
     action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
+    action.sa_mask = HandledSignals();
     for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
       sigaction(kSignals[i], &action, &g_previous[i]);
+    // SA_RESTART: a stop in the middle of a host call resumes the call.
+    struct sigaction stop {};
+    stop.sa_handler = OnStop;
+    stop.sa_mask = HandledSignals();
+    stop.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &stop, &previous_stop_);
     static bool registered = false;
     if (!registered) {
       std::atexit(TakeTerminalBack);
@@ -119,6 +156,7 @@ class TerminalMonitor : public Monitor {
     RestoreTerminal();
     for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
       sigaction(kSignals[i], &g_previous[i], nullptr);
+    sigaction(SIGTSTP, &previous_stop_, nullptr);
     close(tty_);
     g_tty = -1;
   }
@@ -137,9 +175,7 @@ class TerminalMonitor : public Monitor {
     std::lock_guard lock(terminal_mutex_);
     released_serial_ = adapter_.ModeSerial();
     if (g_state != kChanged) return;
-    sigset_t handled, previous;
-    sigemptyset(&handled);
-    for (int signal : kSignals) sigaddset(&handled, signal);
+    sigset_t handled = HandledSignals(), previous;
     pthread_sigmask(SIG_BLOCK, &handled, &previous);
     RestoreTerminal();
     painter_.Forget();
@@ -158,11 +194,12 @@ class TerminalMonitor : public Monitor {
         std::lock_guard lock(terminal_mutex_);
         video::Frame frame = adapter_.Snapshot();
         g_busy = true;
-        if (g_ending) {
-          // The process is ending by a signal; its handler has the terminal.
+        if (g_ending || g_stopping) {
+          // A signal handler has the terminal: the process is ending or stopping.
         } else if (frame.Valid() && frame.ModeSerial != released_serial_) {
-          if (g_state == kAsFound) Enter();
-          Draw(frame);
+          // A process continued in the background leaves the terminal to the shell.
+          if (g_state == kAsFound && InForeground()) Enter();
+          if (g_state == kChanged) Draw(frame);
         } else if (g_state == kChanged) {
           RestoreTerminal();
           painter_.Forget();
@@ -173,7 +210,13 @@ class TerminalMonitor : public Monitor {
     }
   }
 
+  bool InForeground() const { return tcgetpgrp(tty_) == getpgrp(); }
+
+  // Takes the terminal as it is now (the settings are read afresh: the shell
+  // may have changed them while the process was stopped) and draws the
+  // whole picture at the next frame.
   void Enter() {
+    tcgetattr(tty_, &g_saved);
     termios raw = g_saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
@@ -289,6 +332,7 @@ class TerminalMonitor : public Monitor {
   std::vector<Release> pending_;
   TerminalColours colours_;
   TerminalPainter painter_;
+  struct sigaction previous_stop_ {};
 };
 
 int OpenTerminal() { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
@@ -305,7 +349,10 @@ bool TerminalReachable() {
 std::unique_ptr<Monitor> StartTerminalMonitor(video::VideoAdapter& adapter,
                                               TerminalColours colours) {
   int fd = OpenTerminal();
-  if (fd < 0) throw std::runtime_error("no controlling terminal for the terminal monitor");
+  if (fd < 0 && (errno == EMFILE || errno == ENFILE))
+    ThrowHostFailure("the terminal monitor: /dev/tty");
+  if (fd < 0)
+    throw StartupError(StartupCause::kDisplay, "no controlling terminal for the terminal monitor");
   if (g_tty >= 0) {
     close(fd);
     throw std::runtime_error("the terminal already has a monitor");

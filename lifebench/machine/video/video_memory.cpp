@@ -4,18 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 #include "lifebench/machine/descriptor_table.h"
+#include "lifebench/machine/startup_error.h"
 
 namespace machine::video {
 namespace {
 
 [[noreturn]] void HostFailure(const char* what) {
-  throw std::runtime_error(std::string("video memory: ") + what + ": " + std::strerror(errno));
+  ThrowHostFailure(std::string("video memory: ") + what);
 }
 
 }  // namespace

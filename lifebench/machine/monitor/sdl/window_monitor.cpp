@@ -15,13 +15,13 @@
 #include <cstdlib>
 #include <future>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/machine/monitor/monitors.h"
+#include "lifebench/machine/startup_error.h"
 #include "lifebench/machine/video/screenshot.h"
 #include "lifebench/machine/video/video_adapter.h"
 
@@ -44,7 +44,7 @@ class WindowMonitor : public Monitor {
     std::string error = result.get();
     if (!error.empty()) {
       thread_.join();
-      throw std::runtime_error(error);
+      throw StartupError(StartupCause::kDisplay, error);
     }
   }
   ~WindowMonitor() override {
@@ -200,6 +200,11 @@ bool DisplayReachable() {
 }
 
 std::unique_ptr<Monitor> StartWindowMonitor(video::VideoAdapter& adapter, int scale) {
+  // Without one SDL would fall back to a display nobody sees.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+    throw StartupError(StartupCause::kDisplay,
+                       "no display for the window monitor (neither DISPLAY nor WAYLAND_DISPLAY "
+                       "is set)");
   return std::make_unique<WindowMonitor>(adapter, scale);
 }
 

@@ -1,0 +1,203 @@
+// What a user can do wrong or unusual, each run on the built lifebench as a
+// separate process: its exit status, standard output and error, and the
+// files left in its folder. Cases that refuse before the run must end at
+// once; those that run take the full ten seconds (suite SlowEdges).
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+// GCC 12 at -O2 under the sanitizers warns falsely (-Wmaybe-uninitialized)
+// inside <regex>; the warning is emitted where its templates are inlined.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/process_run.h"
+#include "support/sanitized.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::OutputKind;
+using testing_support::ProcessResult;
+using testing_support::ProcessSpec;
+using testing_support::RunProcess;
+using testing_support::kSanitized;
+
+const char kCount[] = "[0-9]+\r\n";
+const char kNothing[] = "";
+
+struct EdgeCase {
+  const char* Name;
+  std::vector<std::string> Args;  // "{dir}" stands for the case's own folder
+  int Status;
+  const char* Out;  // a pattern for the whole of standard output
+  const char* Err;  // a pattern for the whole of standard error
+  std::vector<std::string> Files;  // the folder's names afterwards, sorted
+  OutputKind Output = OutputKind::kCaptured;
+  std::function<void()> InChild = {};
+  std::vector<std::string> Unset = {};
+};
+
+std::ostream& operator<<(std::ostream& os, const EdgeCase& c) { return os << c.Name; }
+
+void Limit(int resource, rlim_t value) {
+  rlimit limit{value, value};
+  setrlimit(resource, &limit);
+}
+
+class EdgeTest : public ::testing::TestWithParam<EdgeCase> {
+ protected:
+  void SetUp() override {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir_ = fs::path(testing::TempDir()) / ("edges_" + std::to_string(getpid()) + "_" + name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "sub");
+    std::ofstream(dir_ / "target.png") << "keep";
+    fs::create_symlink("target.png", dir_ / "link.png");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  ProcessResult Run(const EdgeCase& c) {
+    ProcessSpec spec;
+    spec.Argv = {LIFEBENCH_EXECUTABLE};
+    for (std::string a : c.Args) {
+      if (size_t at = a.find("{dir}"); at != std::string::npos) a.replace(at, 5, dir_.string());
+      spec.Argv.push_back(a);
+    }
+    spec.Output = c.Output;
+    spec.InChild = c.InChild;
+    spec.Unset = c.Unset;
+    return RunProcess(spec);
+  }
+
+  void Check(const EdgeCase& c, bool refused_before_the_run) {
+    ProcessResult r = Run(c);
+    EXPECT_EQ(r.Status, c.Status) << "stderr: " << r.Err;
+    EXPECT_TRUE(std::regex_match(r.Out, std::regex(c.Out))) << "stdout: " << r.Out;
+    EXPECT_TRUE(std::regex_match(r.Err, std::regex(c.Err))) << "stderr: " << r.Err;
+    EXPECT_EQ(Names(), c.Files);
+    if (refused_before_the_run) {
+      EXPECT_LT(r.Elapsed.count(), 3000) << "the run went ahead before the refusal";
+    }
+  }
+
+  fs::path dir_;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<EdgeCase>& c) { return c.param.Name; }
+
+const std::vector<std::string> kUntouched = {"link.png", "sub", "target.png"};
+
+// Refused before the run: the name of the screenshot, the monitor, the host's limits.
+const EdgeCase kRefused[] = {
+    {"ScreenshotIsAFolder", {"--display=none", "--screenshot={dir}/sub"}, 2, kNothing,
+     "lifebench: --screenshot: .*sub: a screenshot is written as \\.png or \\.pcx.*\n", kUntouched},
+    {"ScreenshotFolderNamedPng", {"--display=none", "--screenshot={dir}/sub/"}, 2, kNothing,
+     "lifebench: --screenshot: .*\n", kUntouched},
+    {"ScreenshotInAMissingFolder", {"--display=none", "--screenshot={dir}/missing/x.png"}, 2,
+     kNothing, "lifebench: --screenshot: .*missing/x.png: cannot create a file in .*\n",
+     kUntouched},
+    {"ScreenshotOnADevice", {"--display=none", "--screenshot=/dev/full"}, 2, kNothing,
+     "lifebench: --screenshot: /dev/full: .*\n", kUntouched},
+    {"ScreenshotAsBmp", {"--display=none", "--screenshot={dir}/out.bmp"}, 2, kNothing,
+     "lifebench: --screenshot: .*out.bmp: a screenshot is written as \\.png or \\.pcx.*\n",
+     kUntouched},
+    {"WindowWithoutADisplay", {"--display=window"}, 69, kNothing,
+     "lifebench: (no display for the window monitor|the window monitor is not built in).*\n",
+     kUntouched, OutputKind::kCaptured, {}, {"DISPLAY", "WAYLAND_DISPLAY"}},
+    // auto goes on past the window and the terminal to none: the machine is
+    // built, and the adapter without VBE ends the program at once.
+    {"AutoWithoutADisplayOrATerminal", {"--display=auto", "--adapter=none"}, 1,
+     "Can't Init 19\\.\r\n", kNothing, kUntouched, OutputKind::kCaptured, [] { setsid(); },
+     {"DISPLAY", "WAYLAND_DISPLAY"}},
+};
+
+TEST_P(EdgeTest, RefusedBeforeTheRun) { Check(GetParam(), true); }
+INSTANTIATE_TEST_SUITE_P(Edges, EdgeTest, ::testing::ValuesIn(kRefused),
+                         CaseName);
+
+class EdgeAddressSpace : public EdgeTest {};
+
+TEST_F(EdgeAddressSpace, LimitedAddressSpaceHasItsOwnStatusAndSaysWhatItNeeds) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers cannot start in 1 GB of address space";
+  Check({"AddressSpace", {"--display=none"}, 71, kNothing,
+         "lifebench: linear memory: cannot reserve 4 GiB: .*limited to 1000000 KiB \\(ulimit -v\\); "
+         "the machine needs about 4\\.1 GiB.*\n",
+         kUntouched, OutputKind::kCaptured, [] { Limit(RLIMIT_AS, 1000000ull * 1024); }},
+        true);
+}
+
+// Runs of ten seconds: what goes wrong at the end, and the screenshot
+// written through a temporary file.
+const EdgeCase kRuns[] = {
+    {"StandardOutputClosed", {"--display=none"}, 6, kNothing,
+     "Runtime error 006 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n", kUntouched, OutputKind::kClosed},
+    {"ReaderGone", {"--display=none"}, 29, kNothing,
+     "Runtime error 029 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n", kUntouched, OutputKind::kReaderGone},
+    {"ScreenshotReplacesALink", {"--display=none", "--screenshot={dir}/link.png"}, 0, kCount,
+     kNothing, kUntouched},
+    {"ScreenshotAsPcx", {"--display=none", "--screenshot={dir}/shot.PCX"}, 0, kCount, kNothing,
+     {"link.png", "shot.PCX", "sub", "target.png"}},
+};
+
+class SlowEdgeTest : public EdgeTest {};
+
+TEST_P(SlowEdgeTest, EndsWithATrueStatus) {
+  const EdgeCase& c = GetParam();
+  Check(c, false);
+  if (std::string(c.Name) == "ScreenshotReplacesALink") {
+    EXPECT_FALSE(fs::is_symlink(dir_ / "link.png")) << "the link is replaced by the file";
+    std::ifstream png(dir_ / "link.png", std::ios::binary);
+    std::string head(8, '\0');
+    png.read(head.data(), 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+    std::ifstream target(dir_ / "target.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "keep")
+        << "the link's target is left alone";
+  }
+}
+INSTANTIATE_TEST_SUITE_P(SlowEdges, SlowEdgeTest, ::testing::ValuesIn(kRuns),
+                         CaseName);
+
+// A disk that fills up while the screenshot is written: the count is still
+// printed, the status says the screenshot is missing, and no partial file
+// is left. The disk is a 64 KB tmpfs in a mount namespace of the run's own.
+TEST(SlowEdgesFullDisk, ScreenshotOnAFullDiskLeavesNoFile) {
+  ProcessSpec probe;
+  probe.Argv = {"/usr/bin/unshare", "-rm", "/bin/true"};
+  if (access(probe.Argv[0].c_str(), X_OK) != 0 || RunProcess(probe).Status != 0)
+    GTEST_SKIP() << "no mount namespace for a small disk here";
+  fs::path dir = fs::path(testing::TempDir()) / ("full_disk_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  ProcessSpec spec;
+  spec.Argv = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c",
+               "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 99; \"$2\" --display=none "
+               "--mode=5 --screenshot=\"$1/shot.png\"; status=$?; ls -A \"$1\" >&2; exit $status",
+               "sh", dir.string(), LIFEBENCH_EXECUTABLE};
+  ProcessResult r = RunProcess(spec);
+  fs::remove_all(dir);
+  EXPECT_EQ(r.Status, 74) << r.Err;
+  EXPECT_TRUE(std::regex_match(r.Out, std::regex(kCount))) << r.Out;
+  EXPECT_TRUE(std::regex_match(
+      r.Err, std::regex("lifebench: --screenshot: .*shot.png: cannot write: No space left on "
+                        "device\n")))
+      << "stderr (then what the disk holds): " << r.Err;
+}
+
+}  // namespace
