@@ -12,7 +12,9 @@
 #include <iterator>
 // GCC 12 at -O2 under the sanitizers warns falsely (-Wmaybe-uninitialized)
 // inside <regex>; the warning is emitted where its templates are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 #include <string>
 #include <thread>
