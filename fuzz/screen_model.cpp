@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "fuzz/fuzz_support.h"
+#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/surface/stretch_plan.h"
 #include "lifebench/machine/cpu.h"
 
@@ -161,7 +162,7 @@ void ScreenModel::Clear(uint8_t colour) {
 }
 
 void ScreenModel::CopySurface(graphics::Surface& source) {
-  if (source.Selector == 0 || source.Selector == graphics::VideoSelector) return;
+  if (source.Selector == 0 || source.Selector == graphics::Graphics->VideoSelector) return;
   uint16_t width = std::min(U(source.MaxX + 1), U(MaxX + 1));
   uint16_t last = std::min(U(source.MaxY), U(MaxY));
   for (uint32_t r = 0; r <= last; ++r) {
@@ -173,7 +174,7 @@ void ScreenModel::CopySurface(graphics::Surface& source) {
 
 void ScreenModel::CopyRect(int16_t dest_x, int16_t dest_y, graphics::Surface& source, int16_t x1,
                            int16_t y1, int16_t x2, int16_t y2) {
-  if (source.Selector == 0 || source.Selector == graphics::VideoSelector) return;
+  if (source.Selector == 0 || source.Selector == graphics::Graphics->VideoSelector) return;
   auto width = static_cast<uint16_t>(x2 - x1 + 1);
   for (uint32_t r = U(y1); r <= U(y2); ++r) {
     const uint8_t* from = SourceRow(source, r, U(x1), width);
