@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/time_of_day.h"
 #include "lifebench/machine/output_file.h"
@@ -144,6 +145,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       "written after the run, the run-time error number after a run-time error (with --runs: "
       "the first run that did not end with 0 stops the runs and gives its status).");
   AddOptions(cli, options);
+  // CLI11 takes --help=3 as --help; it is a bad option here, as for GNU tools.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.rfind("--help=", 0) == 0 || arg.rfind("--version=", 0) == 0) {
+      std::fprintf(stderr, "lifebench: %s: takes no value (see --help)\n", argv[i]);
+      return kUsageError;
+    }
+  }
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

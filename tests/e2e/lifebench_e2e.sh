@@ -84,7 +84,7 @@ case $case in
                --adapter=cga extra "--mode=1 --mode=2" "--mode 1 --mode 1" "--display=none --display none"
                --screenshot= --time=25:00:00.00 --time=12:60:00.00 --time=1:02:03.04
                --time=12:00:00 --runs=0 --runs=-1 --runs=x "--report=$work/none/report.json"
-               "--report=$work" --scale=0 --scale=x --colours=88 --record= --record=out.png "--record=$work/none/run.gif")
+               "--report=$work" --scale=0 --scale=x --colours=88 --record= --record=out.png "--record=$work/none/run.gif" --help=3 --version=2)
     for bad in "${bad_lines[@]}"; do
       read -ra args <<<"$bad"
       "$bin" "${args[@]}" >"$work/out" 2>"$work/err"
