@@ -128,7 +128,9 @@ const char* DrawPastTheTable(graphics::Surface& s, int which, int16_t row) {
     case 1: s.GetImage(0, row, 3, static_cast<int16_t>(row + 2), p); return "GetImage";
     case 2: s.Line(1, row, 0, 0, 1); return "Line";
     case 3: s.CopyRect(0, row, source, 0, 0, 3, 1); return "CopyRect (target row)";
-    case 4: s.CopyRect(0, 0, source, 0, row, 3, static_cast<int16_t>(row + 1)); return "CopyRect (source row)";
+    case 4:
+      s.CopyRect(0, 0, source, 0, row, 3, static_cast<int16_t>(row + 1));
+      return "CopyRect (source row)";
     default:
       machine::cpu::Write16(p.Selector, 8, 2);  // a sprite of one empty row
       s.PutSprite(0, row, p);
@@ -178,13 +180,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < kMostOperations && !in.Empty(); ++i) {
     uint8_t choice = in.Byte();
     if ((choice & 7) == 7) {
-      auto row = static_cast<int16_t>(graphics::kMaxRows + in.Word() % (0x8000 - graphics::kMaxRows));
+      auto row =
+          static_cast<int16_t>(graphics::kMaxRows + in.Word() % (0x8000 - graphics::kMaxRows));
       const bool spans = !d.Screen.LinearBuffer;  // on a frame buffer they do nothing
       const int which = in.Byte() % (kPastTheTableKinds + (spans ? 2 : 0));
       const char* name = "";
       bool faulted = fuzzing::Faults([&] {
-        name = which < kPastTheTableKinds ? DrawPastTheTable(d.Screen, which, row)
-                                          : SpanPastTheTable(d.Screen, which - kPastTheTableKinds, row);
+        name = which < kPastTheTableKinds
+                   ? DrawPastTheTable(d.Screen, which, row)
+                   : SpanPastTheTable(d.Screen, which - kPastTheTableKinds, row);
       });
       if (!faulted) Fail("%s of row %d did not fault on the screen in mode %xh", name, row, d.Mode);
       if (which < kPastTheTableKinds &&
@@ -212,7 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t from = used + kBeyond; from < vram_size; from += zeros.size()) {
     uint32_t count = std::min<uint32_t>(vram_size - from, static_cast<uint32_t>(zeros.size()));
     long at = fuzzing::FirstDifference(vram + from, zeros.data(), count);
-    if (at >= 0) Fail("mode %xh: video memory at %ld written, far past the picture", d.Mode, from + at);
+    if (at >= 0)
+      Fail("mode %xh: video memory at %ld written, far past the picture", d.Mode, from + at);
   }
   return 0;
 }

@@ -112,7 +112,8 @@ void ScreenModel::PutImage(int16_t x, int16_t y, graphics::FlatPointer image) {
   uint16_t height = machine::cpu::Read16(image.Selector, image.Offset + 2);
   uint32_t start = At(x, y);
   for (uint32_t r = 0; r < height; ++r) {
-    const uint8_t* from = machine::cpu::ReadRange(image.Selector, image.Offset + 4 + r * width, width);
+    const uint8_t* from =
+        machine::cpu::ReadRange(image.Selector, image.Offset + 4 + r * width, width);
     for (uint32_t i = 0; i < width; ++i) Byte(start + r * stride_ + i) = from[i];
   }
 }

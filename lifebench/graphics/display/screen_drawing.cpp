@@ -39,7 +39,9 @@ struct WindowSpot {
   uint16_t Bank;
   uint16_t Offset;
 };
-WindowSpot InWindow(uint32_t a) { return {static_cast<uint16_t>(a >> 16), static_cast<uint16_t>(a)}; }
+WindowSpot InWindow(uint32_t a) {
+  return {static_cast<uint16_t>(a >> 16), static_cast<uint16_t>(a)};
+}
 uint32_t BankStart(uint16_t bank) { return uint32_t{bank} << 16; }
 
 }  // namespace
@@ -237,9 +239,8 @@ void ScreenSurface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {
 // and the walk may go down in memory too.
 void ScreenSurface::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
   if (LinearBuffer) return Surface::Line(x1, y1, x2, y2, colour);
-  WalkLine(VideoAddress(x1, y1), x1, y1, x2, y2, BytesPerRow, [&](uint32_t address) {
-    cpu::Write8(Selector, SelectWrite(address, 0x4F05), colour);
-  });
+  WalkLine(VideoAddress(x1, y1), x1, y1, x2, y2, BytesPerRow,
+           [&](uint32_t address) { cpu::Write8(Selector, SelectWrite(address, 0x4F05), colour); });
   CoupleWrite();
 }
 

@@ -458,9 +458,9 @@ std::vector<uint8_t> Image(uint16_t w, uint16_t h) {
   return b;
 }
 std::vector<uint8_t> Sprite() {
-  return {0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0,          // header, row table of 2 rows
-          2, 3, 0, 2, 0, 0x51, 0x52, 1, 0, 1, 0, 0x53,  // row 0: two runs
-          1, 0, 0, 3, 0, 0x54, 0x55, 0x56};             // row 1: one run
+  return {0, 0, 0, 0, 0, 0,    0,    0,   4, 0, 0, 0,     // header, row table of 2 rows
+          2, 3, 0, 2, 0, 0x51, 0x52, 1,   0, 1, 0, 0x53,  // row 0: two runs
+          1, 0, 0, 3, 0, 0x54, 0x55, 0x56};               // row 1: one run
 }
 
 }  // namespace
@@ -469,8 +469,8 @@ std::vector<uint8_t> Sprite() {
 // looks a row up faults there, as the same call does on a flat board, with
 // nothing drawn, no window moved and no host memory past the table read.
 TEST_F(ScreenDrawing, RowsPastTheTableFaultInEveryBankedOperation) {
-  for (auto [profile, mode] : {std::pair{"vbe1.2", 0x101}, std::pair{"split-windows", 0x101},
-                               std::pair{"vbe2", 0x13}}) {
+  for (auto [profile, mode] :
+       {std::pair{"vbe1.2", 0x101}, std::pair{"split-windows", 0x101}, std::pair{"vbe2", 0x13}}) {
     SCOPED_TRACE(::testing::Message() << profile << " " << mode);
     Start(profile, static_cast<uint16_t>(mode));
     graphics::Surface& flat = PatternBoard(640, 480);
@@ -493,10 +493,10 @@ TEST_F(ScreenDrawing, RowsPastTheTableFaultInEveryBankedOperation) {
         {"PutSprite", [&](graphics::Surface& s) { s.PutSprite(3, 1200, sprite); }, true},
         {"Line", [&](graphics::Surface& s) { s.Line(0, 1640, 0, 1640, 1); }, true},
         {"Line from row 1200", [&](graphics::Surface& s) { s.Line(5, 1200, 0, 0, 1); }, true},
-        {"CopyRect source", [&](graphics::Surface& s) { s.CopyRect(0, 0, source, 0, 1300, 3, 1301); },
+        {"CopyRect source",
+         [&](graphics::Surface& s) { s.CopyRect(0, 0, source, 0, 1300, 3, 1301); }, true},
+        {"CopyRect target", [&](graphics::Surface& s) { s.CopyRect(0, 1250, source, 0, 0, 3, 1); },
          true},
-        {"CopyRect target",
-         [&](graphics::Surface& s) { s.CopyRect(0, 1250, source, 0, 0, 3, 1); }, true},
         {"WriteSpan",
          [&](graphics::Surface& s) {
            static_cast<ScreenSurface&>(s).WriteSpan({0, source.Selector}, 0, 1300, 10);
@@ -528,13 +528,14 @@ TEST_F(ScreenDrawing, RowsPastTheTableFaultInEveryBankedOperation) {
 // same bytes as the same view of a flat board of the screen's shape, through
 // every operation, Clear of the view filling only the rectangle.
 TEST_F(ScreenDrawing, AViewOfABankedScreenDrawsWhereAViewOfAFlatBoardDraws) {
-  for (auto [profile, mode] : {std::pair{"vbe1.2", 0x101}, std::pair{"split-windows", 0x101},
-                               std::pair{"vbe2", 0x13}}) {
+  for (auto [profile, mode] :
+       {std::pair{"vbe1.2", 0x101}, std::pair{"split-windows", 0x101}, std::pair{"vbe2", 0x13}}) {
     SCOPED_TRACE(::testing::Message() << profile << " " << mode);
     Start(profile, static_cast<uint16_t>(mode));
     const uint32_t width = static_cast<uint32_t>(screen.MaxX + 1);
     const uint32_t height = static_cast<uint32_t>(screen.MaxY + 1);
-    graphics::Surface& flat = PatternBoard(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+    graphics::Surface& flat =
+        PatternBoard(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
     graphics::Surface& source = PatternBoard(40, 30);
     for (uint32_t y = 0; y < height; ++y)  // the same background on both
       for (uint32_t x = 0; x < width; ++x)
