@@ -33,6 +33,7 @@ struct ProtectionFault : std::exception {
 };
 
 class DescriptorTable;
+class Machine;
 
 namespace cpu {
 
@@ -96,6 +97,8 @@ struct Processor {
   Segment Segments[kSegmentSlots];
   /// Set while a stop from the interrupt thread waits for the main flow.
   std::atomic<bool> StopCarried{false};
+  /// The machine it belongs to; null for the one of no machine.
+  Machine* Owner = nullptr;
 };
 
 /// While no machine is bound every selector is unusable: an access faults.

@@ -13,13 +13,10 @@
 namespace machine {
 namespace {
 
-// The machine the program runs on: the one binding between the program and
-// a machine, set while a machine exists. Everything else a run has belongs to
-// that machine.
-Machine* g_current = nullptr;
-
+// The machine the program runs on is the owner of cpu::g_processor: that
+// pointer is the one binding between the program and a machine, set while a
+// machine exists. Everything else a run has belongs to that machine.
 void Bind(Machine* machine) {
-  g_current = machine;
   cpu::g_processor = machine != nullptr ? &machine->Processor() : &cpu::g_no_machine;
 }
 
@@ -34,7 +31,8 @@ Machine::Machine(MachineConfig config)
       descriptors_(memory_, *processor_),
       kernel_(*this),
       mapping_area_(std::make_unique<AddressSpace>(kMappingBegin, kMappingEnd, 4096)) {
-  if (g_current != nullptr) throw std::logic_error("a machine is already bound");
+  if (Bound()) throw std::logic_error("a machine is already bound");
+  processor_->Owner = this;
   Bind(this);
 
   program_data_ = MakeSegment(kProgramDataBase, 0xFFFF, DescriptorTable::kDataAccess);
@@ -77,14 +75,15 @@ Machine::~Machine() {
 // Every library call that needs the machine looks it up here, so a call made
 // before any machine exists stops with this message instead of a crash.
 Machine& Machine::Current() {
-  if (g_current == nullptr) [[unlikely]]
+  Machine* bound = cpu::g_processor->Owner;
+  if (bound == nullptr) [[unlikely]]
     throw std::logic_error(
         "lifebench: no machine: this call needs a machine::Machine, made before it and alive "
         "while it runs");
-  return *g_current;
+  return *bound;
 }
 
-bool Machine::Bound() { return g_current != nullptr; }
+bool Machine::Bound() { return cpu::g_processor->Owner != nullptr; }
 
 uint16_t Machine::MakeSegment(uint32_t base, uint32_t limit, uint8_t access) {
   uint16_t selector = descriptors_.Allocate(1);
