@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "lifebench/machine/devices/key_codes.h"
+#include "lifebench/machine/host_fd.h"
 #include "lifebench/machine/monitor/monitors.h"
 #include "lifebench/machine/monitor/terminal_painter.h"
 #include "lifebench/machine/monitor/terminal_picture.h"
@@ -335,7 +336,9 @@ class TerminalMonitor : public Monitor {
   struct sigaction previous_stop_ {};
 };
 
-int OpenTerminal() { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
+int OpenTerminal() {
+  return AboveStandardStreams(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lifebench/machine/descriptor_table.h"
+#include "lifebench/machine/host_fd.h"
 #include "lifebench/machine/startup_error.h"
 
 namespace machine::video {
@@ -21,7 +22,7 @@ namespace {
 
 VideoMemory::VideoMemory(uint32_t size, DescriptorTable& descriptors)
     : size_(size), descriptors_(descriptors) {
-  fd_ = memfd_create("video-memory", MFD_CLOEXEC);
+  fd_ = AboveStandardStreams(memfd_create("video-memory", MFD_CLOEXEC));
   if (fd_ < 0) HostFailure("memfd_create");
   // The scratch space behind the memory takes a window moved past its end.
   off_t total = off_t{size} + kWindowSize;
