@@ -33,7 +33,9 @@ const Size kModeSizes[] = {{320, 200}, {640, 400},  {640, 480},
 
 using row_limits::Bytes;
 
-std::string SideName(int k) { return "k" + std::to_string(k); }
+// Appended rather than "k" + ...: GCC 12 warns falsely (-Wrestrict) on the
+// literal inserted in front.
+std::string SideName(int k) { return std::string(1, 'k').append(std::to_string(k)); }
 
 void CopySquares(int k) {
   auto moves = std::make_shared<const std::vector<figures::Move>>(

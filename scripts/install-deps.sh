@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages in scripts/packages.txt that are missing.
+# Installs the Debian packages of the given lists (files in scripts/, default
+# packages-run.txt and packages.txt) that are missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+[[ $# -eq 0 ]] && set -- packages-run.txt packages.txt
 missing=()
-while read -r pkg; do
-  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
-done < "$here/packages.txt"
+for list in "$@"; do
+  while read -r pkg; do
+    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
+  done < "$here/$list"
+done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
