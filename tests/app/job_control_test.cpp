@@ -4,6 +4,8 @@
 // gets the picture at its new size, and no descriptor for the terminal is
 // its own exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -191,6 +193,34 @@ TEST(SlowJobControl, KeysWorkAfterContinuing) {
   EXPECT_LT(std::chrono::steady_clock::now() - typed, 4s);
   EXPECT_GT(ReadCountAndRemove(file), 0);
   ASSERT_TRUE(run.WaitForExit(5s));
+  ExpectTerminalAsFound(run, run.Output());
+}
+
+// SIGSTOP cannot be caught: the terminal stays as the monitor left it while
+// stopped, and a shell may give it back cooked meanwhile. On SIGCONT the
+// monitor takes it again, raw, and paints the whole picture; keys work.
+TEST(TerminalStop, ContinuedAfterAnUncaughtStopTakesTheTerminalAgain) {
+  PtyRun run({LIFEBENCH_EXECUTABLE, "--display=terminal"});
+  ASSERT_TRUE(WaitForPicture(run, 10s));
+  run.Drain(300ms);
+  const size_t whole = CountPictureCells(FullFrame(run.Output(), 0));
+  run.Signal(SIGSTOP);
+  run.Drain(300ms);
+  termios cooked = PtyRun::InitialSettings();
+  run.SetSettings(cooked);  // as a shell leaves it
+  const size_t continued = run.Output().size();
+  run.Signal(SIGCONT);
+  run.Drain(800ms);
+  const size_t retaken = run.Output().find(kEnterGraphics, continued);
+  ASSERT_NE(retaken, std::string::npos) << "the terminal was not taken again";
+  EXPECT_EQ(CountPictureCells(FullFrame(run.Output(), retaken)), whole);
+  EXPECT_EQ(run.Settings().c_lflag & ICANON, 0u) << "left cooked after SIGCONT";
+  for (int i = 0; i < 60 && run.Output().find("\x1b[?1049l") == std::string::npos; ++i) {
+    run.Type("x");
+    run.Drain(50ms);
+  }
+  ASSERT_TRUE(run.WaitForExit(5s)) << "a key did not end the run";
+  EXPECT_EQ(run.ShellStatus(), 0);
   ExpectTerminalAsFound(run, run.Output());
 }
 

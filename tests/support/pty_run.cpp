@@ -170,6 +170,8 @@ size_t CountPictureCells(const std::string& out, size_t from) {
   return n;
 }
 
+void PtyRun::SetSettings(const termios& settings) { tcsetattr(slave_, TCSANOW, &settings); }
+
 bool SameSettings(const termios& a, const termios& b, std::string& difference) {
   difference.clear();
   auto flags = [&](const char* name, tcflag_t x, tcflag_t y) {

@@ -49,6 +49,8 @@ class PtyRun {
   const std::string& Output() const { return output_; }
   // The terminal's settings now (the pty's slave side).
   termios Settings() const;
+  // Changes them, as another program on the terminal (a shell) would.
+  void SetSettings(const termios& settings);
   pid_t Pid() const { return pid_; }
 
  private:

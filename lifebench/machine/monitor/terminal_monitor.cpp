@@ -52,6 +52,9 @@ std::atomic<int> g_state{kAsFound};
 std::atomic<bool> g_ending{false};
 // Set while job control stops the process: the monitor draws nothing.
 std::atomic<bool> g_stopping{false};
+// Set when the process continues (SIGCONT): after a stop the monitor could
+// not see (SIGSTOP), the shell may have changed the terminal meanwhile.
+std::atomic<bool> g_continued{false};
 // True while the monitor's thread writes to the terminal or changes its settings.
 std::atomic<bool> g_busy{false};
 constexpr char kRestore[] = "\x1b[0m\x1b[?2026l\x1b[?25h\x1b[?1049l";
@@ -115,6 +118,8 @@ void OnStop(int) {
   errno = saved_errno;
 }
 
+void OnContinue(int) { g_continued = true; }
+
 // Every signal the monitor handles, for blocking them all at once.
 sigset_t HandledSignals() {
   sigset_t set;
@@ -143,6 +148,11 @@ class TerminalMonitor : public Monitor {
     stop.sa_mask = HandledSignals();
     stop.sa_flags = SA_RESTART;
     sigaction(SIGTSTP, &stop, &previous_stop_);
+    struct sigaction resume {};
+    resume.sa_handler = OnContinue;
+    sigemptyset(&resume.sa_mask);
+    resume.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &resume, &previous_continue_);
     static bool registered = false;
     if (!registered) {
       std::atexit(TakeTerminalBack);
@@ -158,6 +168,7 @@ class TerminalMonitor : public Monitor {
     for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
       sigaction(kSignals[i], &g_previous[i], nullptr);
     sigaction(SIGTSTP, &previous_stop_, nullptr);
+    sigaction(SIGCONT, &previous_continue_, nullptr);
     close(tty_);
     g_tty = -1;
   }
@@ -198,9 +209,15 @@ class TerminalMonitor : public Monitor {
         if (g_ending || g_stopping) {
           // A signal handler has the terminal: the process is ending or stopping.
         } else if (frame.Valid() && frame.ModeSerial != released_serial_) {
-          // A process continued in the background leaves the terminal to the shell.
-          if (g_state == kAsFound && InForeground()) Enter();
-          if (g_state == kChanged) Draw(frame);
+          const bool continued = g_continued.exchange(false);
+          if (!InForeground()) {
+            // Continued in the background: the terminal is the shell's until fg.
+          } else if (g_state == kAsFound) {
+            Enter();
+          } else if (continued) {
+            TakeTerminal();
+          }
+          if (g_state == kChanged && InForeground()) Draw(frame);
         } else if (g_state == kChanged) {
           RestoreTerminal();
           painter_.Forget();
@@ -218,12 +235,20 @@ class TerminalMonitor : public Monitor {
   // whole picture at the next frame.
   void Enter() {
     tcgetattr(tty_, &g_saved);
+    g_state = kChanged;
+    TakeTerminal();
+  }
+
+  // Raw keys, the alternate screen cleared, the cursor hidden, the picture
+  // to be painted whole: on entering, and again after a stop the monitor
+  // could not see, from which the shell may have given the terminal back
+  // cooked and drawn over the picture.
+  void TakeTerminal() {
     termios raw = g_saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    g_state = kChanged;
     tcsetattr(tty_, TCSAFLUSH, &raw);
     Write("\x1b[?1049h\x1b[?25l\x1b[2J");
     painter_.Forget();
@@ -333,7 +358,7 @@ class TerminalMonitor : public Monitor {
   std::vector<Release> pending_;
   TerminalColours colours_;
   TerminalPainter painter_;
-  struct sigaction previous_stop_ {};
+  struct sigaction previous_stop_ {}, previous_continue_ {};
 };
 
 int OpenTerminal() {
