@@ -128,6 +128,29 @@ void AddOptions(CLI::App& cli, Options& options) {
           CLI::Validator([](std::string& value) { return machine::CheckOutputPath(value); }, ""));
 }
 
+// How many times the option `name` stands in the command line.
+int Occurrences(int argc, char** argv, std::string_view name) {
+  int count = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == name || (arg.size() > name.size() && arg.rfind(name, 0) == 0 &&
+                        arg[name.size()] == '='))
+      ++count;
+  }
+  return count;
+}
+
+// CLI11 reports a missing value and a repeated option alike, as a count of
+// values ("1 required N missing"); this says which of the two it was.
+std::string MismatchReason(int argc, char** argv, const CLI::ArgumentMismatch& e) {
+  const std::string what = e.what();
+  const size_t colon = what.find(':');
+  if (colon == std::string::npos || what.rfind("--", 0) != 0) return what;
+  const std::string name = what.substr(0, colon);
+  if (Occurrences(argc, argv, name) > 1) return name + ": given more than once";
+  return name + ": needs a value, as in " + name + "=VALUE or " + name + " VALUE";
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
@@ -161,6 +184,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   } catch (const CLI::CallForVersion& e) {
     std::puts(e.what());
     return 0;
+  } catch (const CLI::ArgumentMismatch& e) {
+    std::fprintf(stderr, "lifebench: %s (see --help)\n", MismatchReason(argc, argv, e).c_str());
+    return kUsageError;
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "lifebench: %s (see --help)\n", e.what());
     return kUsageError;

@@ -95,6 +95,13 @@ case $case in
       name=${bad%%[= ]*}
       grep -qF -- "$name" "$work/err" || fail "$bad: the line does not name $name: $(cat "$work/err")"
     done
+    # A missing value and a repeated option are told apart.
+    for pair in "--mode|--mode: needs a value" "--mode=|--mode: needs a value" \
+                "--mode 1 --mode=2|--mode: given more than once"; do
+      read -ra args <<<"${pair%%|*}"
+      "$bin" "${args[@]}" >/dev/null 2>"$work/err"
+      grep -qF -- "${pair#*|}" "$work/err" || fail "${pair%%|*}: $(cat "$work/err")"
+    done
     for help in --help -h; do
       "$bin" $help >"$work/out" 2>"$work/err" || fail "$help: exit status $?"
       grep -q -- "--mode N" "$work/out" || fail "$help says nothing of --mode"
