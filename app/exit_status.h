@@ -8,13 +8,14 @@
 
 namespace app {
 
-constexpr int kUsageError = 2;              // a bad command line; nothing has run
-constexpr int kNoDisplay = 69;              // no display or terminal for the monitor asked for
-constexpr int kHostRefused = 70;            // the host refused the machine something else
-constexpr int kNoAddressSpace = 71;         // the address space is too small (ulimit -v)
-constexpr int kNoFileDescriptor = 72;       // no file descriptor free (ulimit -n)
-constexpr int kScreenshotNotWritten = 74;   // the run ended, its screenshot or recording could not be saved
-constexpr int kReportNotWritten = 74;       // the runs ended, their report could not be saved
+constexpr int kUsageError = 2;         // a bad command line; nothing has run
+constexpr int kNoDisplay = 69;         // no display or terminal for the monitor asked for
+constexpr int kHostRefused = 70;       // the host refused the machine something else
+constexpr int kNoAddressSpace = 71;    // the address space is too small (ulimit -v)
+constexpr int kNoFileDescriptor = 72;  // no file descriptor free (ulimit -n)
+constexpr int kScreenshotNotWritten =
+    74;  // the run ended, its screenshot or recording could not be saved
+constexpr int kReportNotWritten = 74;  // the runs ended, their report could not be saved
 
 constexpr int StartupStatus(machine::StartupCause cause) {
   switch (cause) {

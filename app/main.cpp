@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     if (progress) std::fprintf(stderr, "lifebench: run %d of %d\n", k, options.Runs);
     // The screenshot and the recording are of the last run.
     const bool last = k == options.Runs;
-    runs.push_back(app::RunOnce(options, last ? options.Screenshot : "", last ? options.Record : ""));
+    runs.push_back(
+        app::RunOnce(options, last ? options.Screenshot : "", last ? options.Record : ""));
     status = runs.back().Status;
   }
   if (options.Runs > 1)

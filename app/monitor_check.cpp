@@ -33,9 +33,9 @@ namespace {
 constexpr uint8_t kColours[8][3] = {{63, 0, 0},  {0, 63, 0},  {0, 0, 63},   {63, 63, 0},
                                     {0, 63, 63}, {63, 0, 63}, {63, 63, 63}, {32, 16, 0}};
 // Lone pixels, at the corners and edges among them.
-constexpr int16_t kSparse[][2] = {{0, 0},    {319, 0},   {0, 199},  {319, 199}, {160, 100},
-                                  {1, 97},   {77, 13},   {250, 181}, {303, 45},  {31, 150},
-                                  {200, 2},  {118, 198}, {317, 120}, {44, 66},   {139, 141}};
+constexpr int16_t kSparse[][2] = {{0, 0},   {319, 0},   {0, 199},   {319, 199}, {160, 100},
+                                  {1, 97},  {77, 13},   {250, 181}, {303, 45},  {31, 150},
+                                  {200, 2}, {118, 198}, {317, 120}, {44, 66},   {139, 141}};
 int g_hold_ms = 3000;
 
 // Sets mode 13h with black at 0, cyan at 1 and the bars' colours from 2 on,
@@ -96,9 +96,10 @@ void ShowSparse() {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: monitor_check --display=KIND [--hold-ms=N] [--screenshot=FILE]\n"
-               "                     [--picture=bars|dots|sparse|life] [--colours=C] [--scale=N]\n");
+  std::fprintf(
+      stderr,
+      "usage: monitor_check --display=KIND [--hold-ms=N] [--screenshot=FILE]\n"
+      "                     [--picture=bars|dots|sparse|life] [--colours=C] [--scale=N]\n");
   return 2;
 }
 
@@ -119,11 +120,16 @@ int main(int argc, char** argv) {
       g_hold_ms = std::atoi(arg.c_str() + 10);
     } else if (arg.rfind("--picture=", 0) == 0) {
       std::string name = arg.substr(10);
-      if (name == "bars") show = ShowBars;
-      else if (name == "dots") show = ShowDots;
-      else if (name == "sparse") show = ShowSparse;
-      else if (name == "life") show = ShowLife;
-      else return Usage();
+      if (name == "bars")
+        show = ShowBars;
+      else if (name == "dots")
+        show = ShowDots;
+      else if (name == "sparse")
+        show = ShowSparse;
+      else if (name == "life")
+        show = ShowLife;
+      else
+        return Usage();
     } else if (arg.rfind("--colours=", 0) == 0) {
       if (!machine::monitor::ParseTerminalColours(arg.substr(10), config.Video.Settings.Colours))
         return Usage();
@@ -137,8 +143,7 @@ int main(int argc, char** argv) {
   }
   try {
     machine::Machine pc(config);
-    int status = pc.Runtime().Run({pmode::Startup, graphics::Startup, life::SeedRandom},
-                                  show);
+    int status = pc.Runtime().Run({pmode::Startup, graphics::Startup, life::SeedRandom}, show);
     std::string error;
     if (!screenshot.empty() && !pc.Video().WriteScreenshot(screenshot, error)) {
       std::fprintf(stderr, "monitor_check: %s\n", error.c_str());

@@ -88,8 +88,9 @@ void AddOptions(CLI::App& cli, Options& options) {
             return value + " is not a colour depth; it is auto, truecolour, 256 or 16";
           },
           ""));
-  cli.add_option("--scale", options.Settings.WindowScale,
-                 "the window monitor's whole scale, 1 to 16 (default: the largest that fits the desktop)")
+  cli.add_option(
+         "--scale", options.Settings.WindowScale,
+         "the window monitor's whole scale, 1 to 16 (default: the largest that fits the desktop)")
       ->type_name("N")
       ->check(CLI::Range(1, 16).description(""));
   cli.add_option_function<int>(
@@ -133,8 +134,8 @@ int Occurrences(int argc, char** argv, std::string_view name) {
   int count = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == name || (arg.size() > name.size() && arg.rfind(name, 0) == 0 &&
-                        arg[name.size()] == '='))
+    if (arg == name ||
+        (arg.size() > name.size() && arg.rfind(name, 0) == 0 && arg[name.size()] == '='))
       ++count;
   }
   return count;

@@ -22,9 +22,9 @@ struct Options {
   std::string Screenshot;
   std::string Record;  // an animated GIF of the run
   uint8_t Mode = 0;
-  std::optional<machine::TimeOfDay> Time;  // the time of day DOS reports; none: the host's
-  int Runs = 1;                            // runs, each on a fresh machine
-  std::string Report;                      // the JSON report's path; empty: none
+  std::optional<machine::TimeOfDay> Time;      // the time of day DOS reports; none: the host's
+  int Runs = 1;                                // runs, each on a fresh machine
+  std::string Report;                          // the JSON report's path; empty: none
   machine::monitor::MonitorSettings Settings;  // --colours, --scale
 };
 

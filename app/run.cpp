@@ -12,8 +12,8 @@
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/monitor/monitor.h"
 #include "lifebench/machine/runtime.h"
-#include "lifebench/machine/video/recording.h"
 #include "lifebench/machine/startup_error.h"
+#include "lifebench/machine/video/recording.h"
 #include "lifebench/machine/video/video_adapter.h"
 
 namespace app {

@@ -69,7 +69,8 @@ void BM_GifWholeFrames(benchmark::State& state) {
   const auto& frames = LifeFrames();
   const auto palette = LifePalette();
   std::vector<GifColorType> colours(256);
-  for (int i = 0; i < 256; ++i) colours[i] = {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]};
+  for (int i = 0; i < 256; ++i)
+    colours[i] = {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]};
   size_t bytes = 0;
   double seconds = side_by_side::TimeLoop(state, [&] {
     std::vector<uint8_t> file;
@@ -149,10 +150,13 @@ void BM_TerminalPicture(benchmark::State& state, int columns, int rows) {
     bytes += painter.Paint(picture, columns, rows).size();
   });
   side_by_side::ReportRatio(state, "vs_frame_copy", "frame_copy", seconds);
-  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  state.counters["bytes_per_frame"] =
+      static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_GifWholeFrames)->Name("BM_GifFrame/320x200/whole_frames")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifWholeFrames)
+    ->Name("BM_GifFrame/320x200/whole_frames")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifChangedBox)->Name("BM_GifFrame/320x200/changed_box")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameCopy)->Name("BM_FrameCopy/320x200");
 BENCHMARK_CAPTURE(BM_TerminalPicture, braille_160x50, 160, 50)

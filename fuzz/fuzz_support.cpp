@@ -300,7 +300,8 @@ void CheckDecoder(const char* name, const std::vector<uint8_t>& stream, uint16_t
   const auto stream_size = static_cast<uint32_t>(stream.size());
   FencedSegment source(where.SourceOffset + stream_size);
   source.Fill(source.GuardByte());
-  if (stream_size != 0) std::memcpy(source.Bytes() + where.SourceOffset, stream.data(), stream_size);
+  if (stream_size != 0)
+    std::memcpy(source.Bytes() + where.SourceOffset, stream.data(), stream_size);
   const uint32_t lead = where.Lead;
   FencedSegment target(lead + target_size + where.Tail);
   target.Fill(target.GuardByte());
@@ -353,8 +354,8 @@ void CheckRoundTrip(const char* encoder_name, const char* decoder_name,
   const std::vector<uint8_t> reference = model(data);
   const auto reference_size = static_cast<uint32_t>(reference.size());
   if (reference_size > packed.Size())
-    Fail("the reference %s wrote %u bytes for %u, more than %u each", encoder_name,
-         reference_size, n, worst_case);
+    Fail("the reference %s wrote %u bytes for %u, more than %u each", encoder_name, reference_size,
+         n, worst_case);
   long at = FirstDifference(packed.Bytes(), reference.data(), reference_size);
   if (at >= 0)
     Fail("%s wrote %02x at offset %ld, the reference %02x", encoder_name, packed.Bytes()[at], at,
@@ -389,7 +390,8 @@ void PutCount(std::vector<uint8_t>& out, uint8_t long_code, uint8_t short_code, 
   if (count <= 0xFF) {
     out.insert(out.end(), {short_code, static_cast<uint8_t>(count)});
   } else {
-    out.insert(out.end(), {long_code, static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8)});
+    out.insert(out.end(),
+               {long_code, static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8)});
   }
 }
 }  // namespace

@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
       }
     }
     at += in.Byte() % 8;
-    if (!gif.Add({static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels, palette, 1, 1}, at))
+    if (!gif.Add(
+            {static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels, palette, 1, 1},
+            at))
       fuzzing::Fail("a picture of the first size refused");
     added.push_back(RgbOf(pixels, palette));
   }
@@ -89,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     const GifImageDesc& box = image.ImageDesc;
     if (box.Left < 0 || box.Top < 0 || box.Width < 1 || box.Height < 1 ||
         box.Left + box.Width > width || box.Top + box.Height > height)
-      fuzzing::Fail("frame %d's box %d,%d %dx%d leaves the screen", i, box.Left, box.Top,
-                    box.Width, box.Height);
+      fuzzing::Fail("frame %d's box %d,%d %dx%d leaves the screen", i, box.Left, box.Top, box.Width,
+                    box.Height);
     GraphicsControlBlock control{};
     DGifSavedExtensionToGCB(decoded, i, &control);
     if (control.DelayTime < static_cast<int>(formats::GifAnimation::kShortestDelayCs))
@@ -99,13 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     for (int y = 0; y < box.Height; ++y)
       for (int x = 0; x < box.Width; ++x) {
         const int v = image.RasterBits[y * box.Width + x];
-        if (v >= map->ColorCount) fuzzing::Fail("frame %d uses colour %d of %d", i, v, map->ColorCount);
+        if (v >= map->ColorCount)
+          fuzzing::Fail("frame %d uses colour %d of %d", i, v, map->ColorCount);
         const GifColorType& c = map->Colors[v];
         uint8_t* p = &shown[(size_t(box.Top + y) * width + box.Left + x) * 3];
         p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
       }
     while (next < added.size() && added[next] != shown) ++next;
-    if (next == added.size()) fuzzing::Fail("frame %d shows a picture never added after the one before", i);
+    if (next == added.size())
+      fuzzing::Fail("frame %d shows a picture never added after the one before", i);
     ++next;
   }
   if (shown != added.back()) fuzzing::Fail("the last frame is not the last picture");

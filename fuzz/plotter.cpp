@@ -15,13 +15,9 @@ void Plotter::Pixel(int32_t x, int32_t y, uint8_t c) {
   if (x >= 0 && x < width_ && y >= 0 && y < height_) pixels_[size_t(y) * width_ + x] = c;
 }
 
-void Plotter::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t c) {
-  FillRect(x1, y, x2, y, c);
-}
+void Plotter::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t c) { FillRect(x1, y, x2, y, c); }
 
-void Plotter::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t c) {
-  FillRect(x, y1, x, y2, c);
-}
+void Plotter::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t c) { FillRect(x, y1, x, y2, c); }
 
 // Every pixel of the rectangle that lies on the board (the loops skip the
 // rest of the 16-bit plane).

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
       },
       [&](uint16_t source, uint32_t source_offset, uint16_t target, uint32_t first, uint32_t end,
           uint16_t& length) {
-        graphics::UnpackRuns(source, source_offset, target, first, end, codes[0], codes[1], codes[2], codes[3],
-                             length);
+        graphics::UnpackRuns(source, source_offset, target, first, end, codes[0], codes[1],
+                             codes[2], codes[3], length);
       });
   return 0;
 }

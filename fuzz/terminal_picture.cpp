@@ -44,7 +44,8 @@ void CheckBraille(const machine::video::Frame& frame, const CellPicture& picture
   const uint32_t background = picture.Cells[0].Background;
   auto census = Census(frame);
   for (const auto& [rgb, n] : census)
-    if (n > census[background]) fuzzing::Fail("background %06x is not the most frequent", background);
+    if (n > census[background])
+      fuzzing::Fail("background %06x is not the most frequent", background);
   const int k = picture.Scale, width = frame.Mode.Width, height = frame.Mode.Height;
   for (int dy = 0; dy < picture.Rows * 4; ++dy)
     for (int dx = 0; dx < picture.Columns * 2; ++dx) {
@@ -54,7 +55,8 @@ void CheckBraille(const machine::video::Frame& frame, const CellPicture& picture
           any = any || RgbOf(frame, frame.Pixels[size_t(y) * width + x]) != background;
       const Cell& cell = picture.Cells[size_t(dy / 4) * picture.Columns + dx / 2];
       const bool raised = ((cell.Glyph - U'\u2800') & kDotBit[dy % 4][dx % 2]) != 0;
-      if (raised != any) fuzzing::Fail("dot (%d, %d) at 1:%d: raised %d, pixels %d", dx, dy, k, raised, any);
+      if (raised != any)
+        fuzzing::Fail("dot (%d, %d) at 1:%d: raised %d, pixels %d", dx, dy, k, raised, any);
     }
 }
 
@@ -64,8 +66,10 @@ void CheckHalfBlocks(const machine::video::Frame& frame, const CellPicture& pict
   uint32_t background = 0;
   size_t most = 0, ties = 0;
   for (const auto& [rgb, n] : census) {
-    if (n > most) most = n, background = rgb, ties = 0;
-    else if (n == most) ++ties;
+    if (n > most)
+      most = n, background = rgb, ties = 0;
+    else if (n == most)
+      ++ties;
   }
   if (ties > 0) return;
   const int k = picture.Scale, width = frame.Mode.Width, height = frame.Mode.Height;
@@ -115,8 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
                   picture.Rows, picture.Status.c_str(), columns, rows);
   const bool braille = picture.Cells[0].Glyph != U'\u2584';
   if (chosen == TerminalColours::kTrueColour) {
-    if (braille) CheckBraille(frame, picture);
-    else CheckHalfBlocks(frame, picture);
+    if (braille)
+      CheckBraille(frame, picture);
+    else
+      CheckHalfBlocks(frame, picture);
   }
   machine::monitor::TerminalPainter painter;
   painter.Paint(picture, columns, rows);

@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::Input in(data, size);
   const uint16_t target_size = in.Word();
   const fuzzing::Placement where = fuzzing::ReadPlacement(in);
-  fuzzing::CheckDecoder(
-      "UnpackPcxRuns", in.Rest(), target_size, where, fuzzing::DecodePcxRuns,
-      [](uint16_t source, uint32_t source_offset, uint16_t target, uint32_t first, uint32_t end,
-         uint16_t& length) {
-        graphics::UnpackPcxRuns(source, source_offset, target, first, end, length);
-      });
+  fuzzing::CheckDecoder("UnpackPcxRuns", in.Rest(), target_size, where, fuzzing::DecodePcxRuns,
+                        [](uint16_t source, uint32_t source_offset, uint16_t target, uint32_t first,
+                           uint32_t end, uint16_t& length) {
+                          graphics::UnpackPcxRuns(source, source_offset, target, first, end,
+                                                  length);
+                        });
   return 0;
 }

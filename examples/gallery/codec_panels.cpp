@@ -50,7 +50,8 @@ void RoundTrip(Surface& s, const Codec& pack, const Codec& unpack) {
   DrawText(s, 8, 160, line, kWhite);
   bool same = true;
   for (int16_t y = 0; y < kSide; ++y)
-    for (int16_t x = 0; x < kSide; ++x) same = same && source.GetPixel(x, y) == decoded.GetPixel(x, y);
+    for (int16_t x = 0; x < kSide; ++x)
+      same = same && source.GetPixel(x, y) == decoded.GetPixel(x, y);
   DrawText(s, 8, 185, same ? "the same picture" : "pictures differ", same ? kGreen : kRed);
   FreeBoard(decoded);
   FreeBoard(source);

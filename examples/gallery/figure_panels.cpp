@@ -13,7 +13,6 @@ int16_t I16(double v) { return static_cast<int16_t>(std::lround(v)); }
 
 }  // namespace
 
-
 void Lines(Surface& s, graphics::ScreenSurface&) {
   // A starburst from the middle to points well beyond the panel: every ray
   // is cut at a border.

@@ -122,9 +122,10 @@ uint16_t NewBlock(uint32_t size) {
 }  // namespace gallery
 
 int main(int argc, char** argv) {
-  CLI::App cli("Draws every family of the library's operations in a labelled panel of its own "
-               "on a 1024x768 screen (VBE mode 105h) and writes the picture as a PNG.",
-               "gallery");
+  CLI::App cli(
+      "Draws every family of the library's operations in a labelled panel of its own "
+      "on a 1024x768 screen (VBE mode 105h) and writes the picture as a PNG.",
+      "gallery");
   std::string out;
   machine::MachineConfig config;
   cli.add_option_function<std::string>(

@@ -163,9 +163,11 @@ void PaletteRamp(Surface& s, graphics::ScreenSurface& screen) {
       const double h = hue / 16.0 * 6, level = (row + 1) / 15.0;
       const int sector = static_cast<int>(h);
       const double f = h - sector;
-      const double rgb[6][3] = {{1, f, 0}, {1 - f, 1, 0}, {0, 1, f},
-                                {0, 1 - f, 1}, {f, 0, 1}, {1, 0, 1 - f}};
-      auto channel = [&](int k) { return static_cast<uint8_t>(std::lround(63 * level * rgb[sector][k])); };
+      const double rgb[6][3] = {{1, f, 0},     {1 - f, 1, 0}, {0, 1, f},
+                                {0, 1 - f, 1}, {f, 0, 1},     {1, 0, 1 - f}};
+      auto channel = [&](int k) {
+        return static_cast<uint8_t>(std::lround(63 * level * rgb[sector][k]));
+      };
       screen.SetPaletteEntry(static_cast<uint8_t>(16 + row * 16 + hue), channel(0), channel(1),
                              channel(2));
     }

@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
   machine::Machine pc;
   const int status = pc.Runtime().Run({pmode::Startup, graphics::Startup}, Draw);
   if (status != 0) {
-    std::fprintf(stderr, "hello: %s\n", status == kNoDisplay ? "mode 13h cannot be set"
-                                        : status == kNoBoard ? "no memory for the board"
-                                                             : "the drawing run failed");
+    std::fprintf(stderr, "hello: %s\n",
+                 status == kNoDisplay ? "mode 13h cannot be set"
+                 : status == kNoBoard ? "no memory for the board"
+                                      : "the drawing run failed");
     return status;
   }
   std::string error;

@@ -145,8 +145,7 @@ void InstallKeyboard() {
   for (auto& k : Keyboard->KeyDown) k.store(0, std::memory_order_relaxed);
   Keyboard->SavedShiftFlags = machine::cpu::Read8(pmode::kernel::Selector0040H(), kShiftFlags);
   pmode::GetInterruptVector(kKeyboardInterrupt, Keyboard->OldKeyboardVector);
-  pmode::SetInterruptVector(kKeyboardInterrupt,
-                            pmode::CodeAddress(&KeyboardInterrupt));
+  pmode::SetInterruptVector(kKeyboardInterrupt, pmode::CodeAddress(&KeyboardInterrupt));
   Keyboard->WaitKey = DirectWaitKey;
   Keyboard->KeyAvailable = DirectKeyAvailable;
   Keyboard->KeyboardInstalled = true;

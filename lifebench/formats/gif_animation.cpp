@@ -129,7 +129,8 @@ bool GifAnimation::Write(uint32_t delay_cs) {
   GifByteType extension[4];
   const size_t extension_size = EGifGCBToExtension(&control, extension);
   // The global table serves a frame that needs all of it.
-  auto map = entries == 256 && shown_palette_ == global_ ? nullptr : MakeMap(shown_palette_, entries);
+  auto map =
+      entries == 256 && shown_palette_ == global_ ? nullptr : MakeMap(shown_palette_, entries);
   GifFileType* gif = writer_->Gif;
   if (!map && gif->Image.ColorMap != nullptr) {
     // giflib drops the last frame's table without freeing it when a frame has none.

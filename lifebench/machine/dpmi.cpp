@@ -80,8 +80,7 @@ void DpmiService(Machine& machine, Registers& r) {
     case 0x000C: return SetDescriptor(machine, r);
     case 0x0300: return SimulateRealModeInterrupt(machine, r);
     case 0x0800: return MapPhysical(machine, r);
-    default:
-      Fail(r, dpmi_error::kUnsupported);
+    default: Fail(r, dpmi_error::kUnsupported);
   }
 }
 

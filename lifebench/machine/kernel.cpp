@@ -22,9 +22,7 @@ Kernel::Kernel(Machine& machine)
       global_heap_(kGlobalHeapBegin, kGlobalHeapEnd, 4096),
       conventional_(kConventionalBegin, kConventionalEnd, 16) {}
 
-uint16_t Kernel::InitTask() {
-  return 1;
-}
+uint16_t Kernel::InitTask() { return 1; }
 
 uint16_t Kernel::GlobalAlloc(uint16_t /*flags*/, uint32_t size) {
   if (size == 0 || machine_.Faults().GlobalAlloc.Trip()) return 0;

@@ -45,8 +45,8 @@ class Kernel {
   /// A new selector, a copy of `model`'s descriptor (a data segment of base 0
   /// and limit 0 for 0); 0 on failure.
   uint16_t AllocSelector(uint16_t model);
-  uint16_t FreeSelector(uint16_t selector);                      ///< 0 on success, else the selector
-  uint16_t SetSelectorBase(uint16_t selector, uint32_t base);    ///< the selector, 0 on failure
+  uint16_t FreeSelector(uint16_t selector);                    ///< 0 on success, else the selector
+  uint16_t SetSelectorBase(uint16_t selector, uint32_t base);  ///< the selector, 0 on failure
   uint16_t SetSelectorLimit(uint16_t selector, uint32_t limit);  ///< 0
   /// A new code selector with the base and limit of a data selector; 0 on failure.
   uint16_t AllocDStoCSAlias(uint16_t selector);
@@ -70,7 +70,6 @@ class Kernel {
   AddressSpace conventional_;
   std::map<uint16_t, Block> blocks_;         ///< by handle (the block's first selector)
   std::map<uint16_t, uint32_t> dos_blocks_;  ///< selector -> linear address
-
 };
 
 }  // namespace machine

@@ -220,7 +220,9 @@ LocalBuffer::LocalBuffer(uint16_t size) {
   stack.Top = offset_;
 }
 
-LocalBuffer::~LocalBuffer() { machine::Machine::Current().Runtime().CurrentStack().Top = previous_; }
+LocalBuffer::~LocalBuffer() {
+  machine::Machine::Current().Runtime().CurrentStack().Top = previous_;
+}
 
 uint16_t LocalBuffer::Selector() const { return machine::Machine::Current().ProgramDataSelector(); }
 

@@ -21,8 +21,8 @@ void ThrowHostFailure(const std::string& what) {
   const std::string reason = what + ": " + std::strerror(error);
   rlimit limit{};
   if (error == EMFILE || error == ENFILE) {
-    std::string detail = error == ENFILE ? "the system's table of open files is full"
-                                         : "the process may have ";
+    std::string detail =
+        error == ENFILE ? "the system's table of open files is full" : "the process may have ";
     if (error == EMFILE && getrlimit(RLIMIT_NOFILE, &limit) == 0)
       detail += std::to_string(limit.rlim_cur) + " open at once (ulimit -n)";
     throw StartupError(StartupCause::kFileDescriptors,
@@ -31,8 +31,7 @@ void ThrowHostFailure(const std::string& what) {
   if (error == ENOMEM) {
     std::string detail = "the address space is full";
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-      detail = "the address space is limited to " + KibOrUnlimited(limit.rlim_cur) +
-               " (ulimit -v)";
+      detail = "the address space is limited to " + KibOrUnlimited(limit.rlim_cur) + " (ulimit -v)";
     throw StartupError(StartupCause::kAddressSpace,
                        reason + ": " + detail +
                            "; the machine needs about 4.1 GiB of it (4,300,000 KiB), 4 GiB of "

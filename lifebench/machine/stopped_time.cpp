@@ -41,7 +41,8 @@ std::chrono::nanoseconds Total() { return std::chrono::nanoseconds(g_total.load(
 
 void StopProcess() {
   BeginStop();
-  struct sigaction stop {}, ours {};
+  struct sigaction stop {
+  }, ours{};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &ours);

@@ -27,11 +27,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kSanitized;
 using testing_support::OutputKind;
 using testing_support::ProcessResult;
 using testing_support::ProcessSpec;
 using testing_support::RunProcess;
-using testing_support::kSanitized;
 
 const char kCount[] = "[0-9]+\r\n";
 const char kNothing[] = "";
@@ -40,8 +40,8 @@ struct EdgeCase {
   const char* Name;
   std::vector<std::string> Args;  // "{dir}" stands for the case's own folder
   int Status;
-  const char* Out;  // a pattern for the whole of standard output
-  const char* Err;  // a pattern for the whole of standard error
+  const char* Out;                 // a pattern for the whole of standard output
+  const char* Err;                 // a pattern for the whole of standard error
   std::vector<std::string> Files;  // the folder's names afterwards, sorted
   OutputKind Output = OutputKind::kCaptured;
   std::function<void()> InChild = {};
@@ -70,7 +70,8 @@ class EdgeTest : public ::testing::TestWithParam<EdgeCase> {
 
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -108,53 +109,106 @@ const std::vector<std::string> kUntouched = {"link.png", "sub", "target.png"};
 
 // Refused before the run: the name of the screenshot, the monitor, the host's limits.
 const EdgeCase kRefused[] = {
-    {"ScreenshotIsAFolder", {"--display=none", "--screenshot={dir}/sub"}, 2, kNothing,
-     "lifebench: --screenshot: .*sub: a screenshot is written as \\.png or \\.pcx.*\n", kUntouched},
-    {"ScreenshotFolderNamedPng", {"--display=none", "--screenshot={dir}/sub/"}, 2, kNothing,
-     "lifebench: --screenshot: .*\n", kUntouched},
-    {"ScreenshotInAMissingFolder", {"--display=none", "--screenshot={dir}/missing/x.png"}, 2,
-     kNothing, "lifebench: --screenshot: .*missing/x.png: cannot create a file in .*\n",
+    {"ScreenshotIsAFolder",
+     {"--display=none", "--screenshot={dir}/sub"},
+     2,
+     kNothing,
+     "lifebench: --screenshot: .*sub: a screenshot is written as \\.png or \\.pcx.*\n",
      kUntouched},
-    {"ScreenshotOnADevice", {"--display=none", "--screenshot=/dev/full"}, 2, kNothing,
-     "lifebench: --screenshot: /dev/full: .*\n", kUntouched},
-    {"ScreenshotAsBmp", {"--display=none", "--screenshot={dir}/out.bmp"}, 2, kNothing,
+    {"ScreenshotFolderNamedPng",
+     {"--display=none", "--screenshot={dir}/sub/"},
+     2,
+     kNothing,
+     "lifebench: --screenshot: .*\n",
+     kUntouched},
+    {"ScreenshotInAMissingFolder",
+     {"--display=none", "--screenshot={dir}/missing/x.png"},
+     2,
+     kNothing,
+     "lifebench: --screenshot: .*missing/x.png: cannot create a file in .*\n",
+     kUntouched},
+    {"ScreenshotOnADevice",
+     {"--display=none", "--screenshot=/dev/full"},
+     2,
+     kNothing,
+     "lifebench: --screenshot: /dev/full: .*\n",
+     kUntouched},
+    {"ScreenshotAsBmp",
+     {"--display=none", "--screenshot={dir}/out.bmp"},
+     2,
+     kNothing,
      "lifebench: --screenshot: .*out.bmp: a screenshot is written as \\.png or \\.pcx.*\n",
      kUntouched},
-    {"WindowWithoutADisplay", {"--display=window"}, 69, kNothing,
+    {"WindowWithoutADisplay",
+     {"--display=window"},
+     69,
+     kNothing,
      "lifebench: (no display for the window monitor|the window monitor is not built in).*\n",
-     kUntouched, OutputKind::kCaptured, {}, {"DISPLAY", "WAYLAND_DISPLAY"}},
+     kUntouched,
+     OutputKind::kCaptured,
+     {},
+     {"DISPLAY", "WAYLAND_DISPLAY"}},
     // auto goes on past the window and the terminal to none: the machine is
     // built, and the adapter without VBE ends the program at once.
-    {"AutoWithoutADisplayOrATerminal", {"--display=auto", "--adapter=none"}, 1,
-     "Can't Init 19\\.\r\n", kNothing, kUntouched, OutputKind::kCaptured, [] { setsid(); },
+    {"AutoWithoutADisplayOrATerminal",
+     {"--display=auto", "--adapter=none"},
+     1,
+     "Can't Init 19\\.\r\n",
+     kNothing,
+     kUntouched,
+     OutputKind::kCaptured,
+     [] { setsid(); },
      {"DISPLAY", "WAYLAND_DISPLAY"}},
 };
 
 TEST_P(EdgeTest, RefusedBeforeTheRun) { Check(GetParam(), true); }
-INSTANTIATE_TEST_SUITE_P(Edges, EdgeTest, ::testing::ValuesIn(kRefused),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Edges, EdgeTest, ::testing::ValuesIn(kRefused), CaseName);
 
 class EdgeAddressSpace : public EdgeTest {};
 
 TEST_F(EdgeAddressSpace, LimitedAddressSpaceHasItsOwnStatusAndSaysWhatItNeeds) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers cannot start in 1 GB of address space";
-  Check({"AddressSpace", {"--display=none"}, 71, kNothing,
-         "lifebench: linear memory: cannot reserve 4 GiB: .*limited to 1000000 KiB \\(ulimit -v\\); "
-         "the machine needs about 4\\.1 GiB.*\n",
-         kUntouched, OutputKind::kCaptured, [] { Limit(RLIMIT_AS, 1000000ull * 1024); }},
-        true);
+  Check(
+      {"AddressSpace",
+       {"--display=none"},
+       71,
+       kNothing,
+       "lifebench: linear memory: cannot reserve 4 GiB: .*limited to 1000000 KiB \\(ulimit -v\\); "
+       "the machine needs about 4\\.1 GiB.*\n",
+       kUntouched,
+       OutputKind::kCaptured,
+       [] { Limit(RLIMIT_AS, 1000000ull * 1024); }},
+      true);
 }
 
 // Runs of ten seconds: what goes wrong at the end, and the screenshot
 // written through a temporary file.
 const EdgeCase kRuns[] = {
-    {"StandardOutputClosed", {"--display=none"}, 6, kNothing,
-     "Runtime error 006 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n", kUntouched, OutputKind::kClosed},
-    {"ReaderGone", {"--display=none"}, 29, kNothing,
-     "Runtime error 029 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n", kUntouched, OutputKind::kReaderGone},
-    {"ScreenshotReplacesALink", {"--display=none", "--screenshot={dir}/link.png"}, 0, kCount,
-     kNothing, kUntouched},
-    {"ScreenshotAsPcx", {"--display=none", "--screenshot={dir}/shot.PCX"}, 0, kCount, kNothing,
+    {"StandardOutputClosed",
+     {"--display=none"},
+     6,
+     kNothing,
+     "Runtime error 006 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n",
+     kUntouched,
+     OutputKind::kClosed},
+    {"ReaderGone",
+     {"--display=none"},
+     29,
+     kNothing,
+     "Runtime error 029 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n",
+     kUntouched,
+     OutputKind::kReaderGone},
+    {"ScreenshotReplacesALink",
+     {"--display=none", "--screenshot={dir}/link.png"},
+     0,
+     kCount,
+     kNothing,
+     kUntouched},
+    {"ScreenshotAsPcx",
+     {"--display=none", "--screenshot={dir}/shot.PCX"},
+     0,
+     kCount,
+     kNothing,
      {"link.png", "shot.PCX", "sub", "target.png"}},
 };
 
@@ -174,8 +228,7 @@ TEST_P(SlowEdgeTest, EndsWithATrueStatus) {
         << "the link's target is left alone";
   }
 }
-INSTANTIATE_TEST_SUITE_P(SlowEdges, SlowEdgeTest, ::testing::ValuesIn(kRuns),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(SlowEdges, SlowEdgeTest, ::testing::ValuesIn(kRuns), CaseName);
 
 // A disk that fills up while the screenshot is written: the count is still
 // printed, the status says the screenshot is missing, and no partial file
@@ -188,10 +241,15 @@ TEST(SlowEdgesFullDisk, ScreenshotOnAFullDiskLeavesNoFile) {
   fs::path dir = fs::path(testing::TempDir()) / ("full_disk_" + std::to_string(getpid()));
   fs::create_directories(dir);
   ProcessSpec spec;
-  spec.Argv = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c",
+  spec.Argv = {"/usr/bin/unshare",
+               "-rm",
+               "/bin/sh",
+               "-c",
                "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 99; \"$2\" --display=none "
                "--mode=5 --screenshot=\"$1/shot.png\"; status=$?; ls -A \"$1\" >&2; exit $status",
-               "sh", dir.string(), LIFEBENCH_EXECUTABLE};
+               "sh",
+               dir.string(),
+               LIFEBENCH_EXECUTABLE};
   ProcessResult r = RunProcess(spec);
   fs::remove_all(dir);
   EXPECT_EQ(r.Status, 74) << r.Err;

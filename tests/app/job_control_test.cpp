@@ -30,10 +30,10 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::CountPictureCells;
 using testing_support::FindPictureCell;
+using testing_support::kSanitized;
 using testing_support::LeftChanged;
 using testing_support::PtyRun;
 using testing_support::SameSettings;
-using testing_support::kSanitized;
 
 const char kEnterGraphics[] = "\x1b[?1049h";
 const char kClear[] = "\x1b[2J";
@@ -86,10 +86,13 @@ void ExpectTerminalAsFound(const PtyRun& run, const std::string& output) {
 // with fg.
 std::vector<std::string> ShellJob(const std::string& count_file,
                                   const std::string& display = "--display=terminal") {
-  return {"/bin/bash", "-c",
+  return {"/bin/bash",
+          "-c",
           "set -m; \"$0\" \"$2\" >\"$1\"; s=$?; if [ $s = 148 ]; then echo "
           "\"stopped:$s\"; read -r go; fg >/dev/null; s=$?; fi; echo \"ended:$s\"",
-          LIFEBENCH_EXECUTABLE, count_file, display};
+          LIFEBENCH_EXECUTABLE,
+          count_file,
+          display};
 }
 
 int ReadCount(const std::string& path) {
@@ -136,8 +139,7 @@ TEST(SlowJobControl, StopGivesTheTerminalBackAndPausesTheClock) {
   ExpectTerminalAsFound(stopped, stopped.Output());
   const size_t stop_at = stopped.Output().size();
   stopped.Drain(4s);
-  EXPECT_EQ(FindPictureCell(stopped.Output(), stop_at), std::string::npos)
-      << "drawn while stopped";
+  EXPECT_EQ(FindPictureCell(stopped.Output(), stop_at), std::string::npos) << "drawn while stopped";
   stopped.Type("go\n");
   ASSERT_TRUE(stopped.WaitForOutput("ended:", 20s)) << "did not end after fg";
   for (PtyRun* run : {&a, &b}) ASSERT_TRUE(run->WaitForOutput("ended:", 20s));

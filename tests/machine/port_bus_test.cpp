@@ -9,7 +9,8 @@ namespace {
 using machine::PortBus;
 
 PortBus::Handle Answering(PortBus& bus, uint16_t port, uint8_t value) {
-  return bus.Attach(port, [value] { return value; }, nullptr);
+  return bus.Attach(
+      port, [value] { return value; }, nullptr);
 }
 
 TEST(PortBus, AHandleTakesItsPortOffTheBusWhenItGoes) {

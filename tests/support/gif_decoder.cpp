@@ -42,7 +42,8 @@ Decoded Decode(const std::vector<uint8_t>& file) {
     const SavedImage& image = gif->SavedImages[i];
     GraphicsControlBlock control{};
     DGifSavedExtensionToGCB(gif, i, &control);
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
     const GifImageDesc& box = image.ImageDesc;
     for (int y = 0; y < box.Height; ++y)
       for (int x = 0; x < box.Width; ++x) {
@@ -51,11 +52,11 @@ Decoded Decode(const std::vector<uint8_t>& file) {
         p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
       }
     d.Frames.push_back({box.Left, box.Top, box.Width, box.Height, control.DelayTime,
-                        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap->ColorCount : 0, shown});
+                        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap->ColorCount : 0,
+                        shown});
   }
   DGifCloseFile(gif, &error);
   return d;
 }
-
 
 }  // namespace testing_support

@@ -24,8 +24,8 @@ struct ProcessResult {
 };
 
 struct ProcessSpec {
-  std::vector<std::string> Argv;        // argv[0] a path
-  std::vector<std::string> Unset;       // environment variables removed
+  std::vector<std::string> Argv;   // argv[0] a path
+  std::vector<std::string> Unset;  // environment variables removed
   OutputKind Output = OutputKind::kCaptured;
   // Runs in the child before exec (async-signal-safe calls only: setrlimit,
   // setsid, close...).

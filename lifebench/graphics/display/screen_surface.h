@@ -86,9 +86,9 @@ class ScreenSurface : public Surface {
   /// linear frame buffer.
   void WriteSpan(FlatPointer source, int16_t x, int16_t y, uint16_t count);
 
-  FarPointer ControllerInfo;  ///< the VBE controller block: 512 bytes below 1 MB
-  FarPointer ModeInfo;        ///< the VBE mode block: 514 bytes below 1 MB
-  FarPointer WindowFunction;  ///< the routine that moves a window (BL window, DX position)
+  FarPointer ControllerInfo;   ///< the VBE controller block: 512 bytes below 1 MB
+  FarPointer ModeInfo;         ///< the VBE mode block: 514 bytes below 1 MB
+  FarPointer WindowFunction;   ///< the routine that moves a window (BL window, DX position)
   uint16_t BankTable[kBanks];  ///< window position of each 64 KB bank, in granularity units
   uint16_t WriteBank;          ///< the bank shown in the write window; kNoBank at first
   uint16_t ReadBank;           ///< the bank shown in the read window; kNoBank at first

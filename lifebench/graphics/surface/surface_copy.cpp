@@ -37,8 +37,7 @@ void CopyWideRows(Surface& source, uint16_t source_x, uint32_t first, Surface& t
       std::span<uint8_t> to = flat::Writable(target.Selector);
       i += flat::MoveRowsWhileInside(
           {from.data(), from.size(), &source.RowOffset[first + i], source.BaseOffset + source_x},
-          {to.data(), to.size(), &target.RowOffset[target_first + i],
-           target.BaseOffset + target_x},
+          {to.data(), to.size(), &target.RowOffset[target_first + i], target.BaseOffset + target_x},
           std::min(count - i, kMaxRows - last_row), width);
       if (i == count) return;
     }

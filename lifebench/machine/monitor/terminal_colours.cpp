@@ -9,10 +9,10 @@ namespace {
 
 // The levels of the 256-colour cube's axes, and the xterm 16-colour palette.
 constexpr uint8_t kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
-constexpr uint8_t kAnsi[16][3] = {
-    {0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},   {0, 0, 238},   {205, 0, 205},
-    {0, 205, 205},   {229, 229, 229}, {127, 127, 127}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+constexpr uint8_t kAnsi[16][3] = {{0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},
+                                  {0, 0, 238},     {205, 0, 205}, {0, 205, 205}, {229, 229, 229},
+                                  {127, 127, 127}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                  {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
 int Distance(int r1, int g1, int b1, int r2, int g2, int b2) {
   return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
@@ -48,12 +48,16 @@ uint32_t Nearest16(uint8_t r, uint8_t g, uint8_t b) {
 }  // namespace
 
 bool ParseTerminalColours(std::string_view name, TerminalColours& colours) {
-  if (name == "auto") colours = TerminalColours::kAuto;
+  if (name == "auto")
+    colours = TerminalColours::kAuto;
   else if (name == "truecolour" || name == "truecolor" || name == "24bit")
     colours = TerminalColours::kTrueColour;
-  else if (name == "256") colours = TerminalColours::kPalette256;
-  else if (name == "16") colours = TerminalColours::kAnsi16;
-  else return false;
+  else if (name == "256")
+    colours = TerminalColours::kPalette256;
+  else if (name == "16")
+    colours = TerminalColours::kAnsi16;
+  else
+    return false;
   return true;
 }
 

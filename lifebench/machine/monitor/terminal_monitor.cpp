@@ -358,12 +358,11 @@ class TerminalMonitor : public Monitor {
   std::vector<Release> pending_;
   TerminalColours colours_;
   TerminalPainter painter_;
-  struct sigaction previous_stop_ {}, previous_continue_ {};
+  struct sigaction previous_stop_ {
+  }, previous_continue_{};
 };
 
-int OpenTerminal() {
-  return AboveStandardStreams(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-}
+int OpenTerminal() { return AboveStandardStreams(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)); }
 
 }  // namespace
 

@@ -34,8 +34,10 @@ ColourCensus TakeCensus(const video::Frame& frame) {
     if (count[i] == 0) continue;
     auto same = std::find_if(colours.begin(), colours.end(),
                              [&](const auto& c) { return c.first == census.Rgb[i]; });
-    if (same == colours.end()) colours.push_back({census.Rgb[i], count[i]});
-    else same->second += count[i];
+    if (same == colours.end())
+      colours.push_back({census.Rgb[i], count[i]});
+    else
+      same->second += count[i];
   }
   census.Distinct = static_cast<int>(colours.size());
   auto most = std::max_element(colours.begin(), colours.end(),
@@ -67,15 +69,16 @@ std::vector<uint8_t> SetDots(const video::Frame& frame, const ColourCensus& cens
 
 // The colour of each Scale × Scale block: its most frequent index of a colour
 // other than the background (the lower index on a tie), else the background.
-std::vector<uint32_t> BlockColours(const video::Frame& frame, const ColourCensus& census,
-                                   int scale, int blocks_wide, int blocks_high) {
+std::vector<uint32_t> BlockColours(const video::Frame& frame, const ColourCensus& census, int scale,
+                                   int blocks_wide, int blocks_high) {
   std::vector<uint32_t> blocks(static_cast<size_t>(blocks_wide) * blocks_high, census.Background);
   const int width = frame.Mode.Width, height = frame.Mode.Height;
   std::array<uint32_t, 256> count{};
   for (int by = 0; by < blocks_high; ++by) {
     for (int bx = 0; bx < blocks_wide; ++bx) {
       int best = -1;
-      const int y_end = std::min(height, (by + 1) * scale), x_end = std::min(width, (bx + 1) * scale);
+      const int y_end = std::min(height, (by + 1) * scale),
+                x_end = std::min(width, (bx + 1) * scale);
       for (int y = by * scale; y < y_end; ++y)
         for (int x = bx * scale; x < x_end; ++x) {
           uint8_t v = frame.Pixels[static_cast<size_t>(y) * width + x];
@@ -139,7 +142,7 @@ CellPicture LayOutPicture(const video::Frame& frame, int columns, int rows,
             if (dots[static_cast<size_t>(cy * 4 + dy) * dots_wide + cx * 2 + dx])
               bits |= kDotBit[dy][dx];
         picture.Cells[static_cast<size_t>(cy) * cells_wide + cx] = {U'\u2800' + bits, foreground,
-                                                                   background};
+                                                                    background};
       }
   } else {
     const std::vector<uint32_t> blocks = BlockColours(frame, census, scale, dots_wide, dots_high);
@@ -153,8 +156,8 @@ CellPicture LayOutPicture(const video::Frame& frame, int columns, int rows,
   }
 
   if (cells_high < rows) {
-    std::string status = std::to_string(width) + "\u00d7" + std::to_string(height) + " at 1:" +
-                         std::to_string(scale);
+    std::string status = std::to_string(width) + "\u00d7" + std::to_string(height) +
+                         " at 1:" + std::to_string(scale);
     // The sign × takes two bytes and one column.
     if (static_cast<int>(status.size()) - 1 <= columns) picture.Status = std::move(status);
   }

@@ -43,8 +43,8 @@ void Recording::Stop() {
 
 uint32_t Recording::NowCs() const {
   auto since = machine_.Interrupts().Now() - start_;
-  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count() /
-                               10);
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(since).count() / 10);
 }
 
 void Recording::TakeFrame() {

@@ -327,8 +327,9 @@ TEST_F(ScreenMode, SetPaletteEntryMasksAndWritesIndexThenComponents) {
   std::vector<std::pair<uint16_t, uint8_t>> writes;
   std::vector<machine::PortBus::Handle> taps;
   for (uint16_t port : std::initializer_list<uint16_t>{0x3C8, 0x3C9})
-    taps.push_back(Pc().Ports().Attach(
-        port, nullptr, [&writes, port](uint8_t v) { writes.push_back({port, v}); }));
+    taps.push_back(Pc().Ports().Attach(port, nullptr, [&writes, port](uint8_t v) {
+      writes.push_back({port, v});
+    }));
   screen.SetPaletteEntry(1, 0, 63, 63);
   screen.SetPaletteEntry(5, 64, 255, 127);
   using W = std::pair<uint16_t, uint8_t>;

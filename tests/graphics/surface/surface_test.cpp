@@ -1,5 +1,5 @@
-#include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/surface/surface.h"
+#include "lifebench/graphics/display/graphics_module.h"
 
 #include <gtest/gtest.h>
 

@@ -71,7 +71,8 @@ TEST(TerminalColours, NearestColourAndItsCode) {
 TEST(TerminalColours, EveryDacColourMapsInsideEachPalette) {
   for (int v = 0; v < 256; v += 5)
     for (int w = 0; w < 256; w += 51) {
-      auto r = static_cast<uint8_t>(v), g = static_cast<uint8_t>(w), b = static_cast<uint8_t>(255 - v);
+      auto r = static_cast<uint8_t>(v), g = static_cast<uint8_t>(w),
+           b = static_cast<uint8_t>(255 - v);
       EXPECT_GE(NearestTerminalColour(TerminalColours::kPalette256, r, g, b), 16u);
       EXPECT_LE(NearestTerminalColour(TerminalColours::kPalette256, r, g, b), 255u);
       EXPECT_LE(NearestTerminalColour(TerminalColours::kAnsi16, r, g, b), 15u);

@@ -43,8 +43,9 @@ TEST(TerminalPainter, LaterFramesSendOnlyTheChangedCells) {
   picture.Cells[5] = {U'\u28FF', 51, 16};
   picture.Cells[6] = {U'\u2801', 196, 16};
   std::string out = painter.Paint(picture, 10, 5);
-  EXPECT_EQ(out, "\x1b[?2026h\x1b[3;5H\x1b[38;5;51m\x1b[48;5;16m\u28FF\x1b[38;5;196m\u2801"
-                 "\x1b[0m\x1b[?2026l");
+  EXPECT_EQ(out,
+            "\x1b[?2026h\x1b[3;5H\x1b[38;5;51m\x1b[48;5;16m\u28FF\x1b[38;5;196m\u2801"
+            "\x1b[0m\x1b[?2026l");
 }
 
 TEST(TerminalPainter, ANewShapeOrPlaceOrForgetClearsAndRedraws) {

@@ -34,8 +34,8 @@ bool DotRaised(const CellPicture& picture, int x, int y) {
   return ((cell.Glyph - U'\u2800') & kBit[y % 4][x % 2]) != 0;
 }
 
-constexpr std::array<uint8_t, 3> kBlack{0, 0, 0}, kCyan{0, 63, 63}, kRed{63, 0, 0},
-    kBlue{0, 0, 63}, kGreen{0, 63, 0};
+constexpr std::array<uint8_t, 3> kBlack{0, 0, 0}, kCyan{0, 63, 63}, kRed{63, 0, 0}, kBlue{0, 0, 63},
+    kGreen{0, 63, 0};
 
 TEST(TerminalPicture, TwoColours320x200FillBraille160x50AtOneToOne) {
   auto pattern = [](int x, int y) { return uint8_t((x * 7 + y * 3) % 5 == 0 || x == 319); };
@@ -130,7 +130,8 @@ TEST(TerminalPicture, ShrunkHalfBlocksTakeTheCommonestColourBesideTheBackground)
 }
 
 TEST(TerminalPicture, TinyTerminalsStillGetAPicture) {
-  video::Frame frame = MakeFrame(320, 200, {kBlack, kCyan}, [](int x, int) { return uint8_t(x == 7); });
+  video::Frame frame =
+      MakeFrame(320, 200, {kBlack, kCyan}, [](int x, int) { return uint8_t(x == 7); });
   for (auto [columns, rows] : {std::pair{1, 1}, {2, 1}, {1, 3}, {10, 2}}) {
     CellPicture picture = LayOutPicture(frame, columns, rows, TerminalColours::kAnsi16);
     EXPECT_GE(picture.Columns, 1);
