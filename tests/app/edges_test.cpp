@@ -29,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::kSanitized;
 using testing_support::OutputKind;
+using testing_support::ProcessCommand;
 using testing_support::ProcessResult;
-using testing_support::ProcessSpec;
 using testing_support::RunProcess;
 
 const char kCount[] = "[0-9]+\r\n";
@@ -77,16 +77,16 @@ class EdgeTest : public ::testing::TestWithParam<EdgeCase> {
   }
 
   ProcessResult Run(const EdgeCase& c) {
-    ProcessSpec spec;
-    spec.Argv = {LIFEBENCH_EXECUTABLE};
+    ProcessCommand command;
+    command.Argv = {LIFEBENCH_EXECUTABLE};
     for (std::string a : c.Args) {
       if (size_t at = a.find("{dir}"); at != std::string::npos) a.replace(at, 5, dir_.string());
-      spec.Argv.push_back(a);
+      command.Argv.push_back(a);
     }
-    spec.Output = c.Output;
-    spec.InChild = c.InChild;
-    spec.Unset = c.Unset;
-    return RunProcess(spec);
+    command.Output = c.Output;
+    command.InChild = c.InChild;
+    command.Unset = c.Unset;
+    return RunProcess(command);
   }
 
   void Check(const EdgeCase& c, bool refused_before_the_run) {
@@ -234,23 +234,24 @@ INSTANTIATE_TEST_SUITE_P(SlowEdges, SlowEdgeTest, ::testing::ValuesIn(kRuns), Ca
 // printed, the status says the screenshot is missing, and no partial file
 // is left. The disk is a 64 KB tmpfs in a mount namespace of the run's own.
 TEST(SlowEdgesFullDisk, ScreenshotOnAFullDiskLeavesNoFile) {
-  ProcessSpec probe;
+  ProcessCommand probe;
   probe.Argv = {"/usr/bin/unshare", "-rm", "/bin/true"};
   if (access(probe.Argv[0].c_str(), X_OK) != 0 || RunProcess(probe).Status != 0)
     GTEST_SKIP() << "no mount namespace for a small disk here";
   fs::path dir = fs::path(testing::TempDir()) / ("full_disk_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  ProcessSpec spec;
-  spec.Argv = {"/usr/bin/unshare",
-               "-rm",
-               "/bin/sh",
-               "-c",
-               "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 99; \"$2\" --display=none "
-               "--mode=5 --screenshot=\"$1/shot.png\"; status=$?; ls -A \"$1\" >&2; exit $status",
-               "sh",
-               dir.string(),
-               LIFEBENCH_EXECUTABLE};
-  ProcessResult r = RunProcess(spec);
+  ProcessCommand command;
+  command.Argv = {
+      "/usr/bin/unshare",
+      "-rm",
+      "/bin/sh",
+      "-c",
+      "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 99; \"$2\" --display=none "
+      "--mode=5 --screenshot=\"$1/shot.png\"; status=$?; ls -A \"$1\" >&2; exit $status",
+      "sh",
+      dir.string(),
+      LIFEBENCH_EXECUTABLE};
+  ProcessResult r = RunProcess(command);
   fs::remove_all(dir);
   EXPECT_EQ(r.Status, 74) << r.Err;
   EXPECT_TRUE(std::regex_match(r.Out, std::regex(kCount))) << r.Out;

@@ -33,25 +33,25 @@ int TemporaryFile() {
 
 }  // namespace
 
-ProcessResult RunProcess(const ProcessSpec& spec) {
+ProcessResult RunProcess(const ProcessCommand& command) {
   const int out = TemporaryFile(), err = TemporaryFile();
   int pipe_ends[2] = {-1, -1};
-  if (spec.Output == OutputKind::kReaderGone) {
+  if (command.Output == OutputKind::kReaderGone) {
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     close(pipe_ends[0]);
   }
   std::vector<char*> args;
-  for (const std::string& a : spec.Argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : command.Argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   ProcessResult result;
   const auto start = Clock::now();
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    for (const std::string& name : spec.Unset) unsetenv(name.c_str());
+    for (const std::string& name : command.Unset) unsetenv(name.c_str());
     int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
     dup2(null, 0);
-    switch (spec.Output) {
+    switch (command.Output) {
       case OutputKind::kCaptured: dup2(out, 1); break;
       case OutputKind::kClosed: close(1); break;
       case OutputKind::kReaderGone: dup2(pipe_ends[1], 1); break;
@@ -61,13 +61,13 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
-    if (spec.InChild) spec.InChild();
+    if (command.InChild) command.InChild();
     execv(args[0], args.data());
     _exit(127);
   }
   if (pipe_ends[1] >= 0) close(pipe_ends[1]);
   int status = 0;
-  const auto deadline = start + spec.Limit;
+  const auto deadline = start + command.Limit;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (Clock::now() > deadline) {
       kill(pid, SIGKILL);

@@ -23,7 +23,7 @@ struct ProcessResult {
   std::chrono::milliseconds Elapsed{0};
 };
 
-struct ProcessSpec {
+struct ProcessCommand {
   std::vector<std::string> Argv;   // argv[0] a path
   std::vector<std::string> Unset;  // environment variables removed
   OutputKind Output = OutputKind::kCaptured;
@@ -33,6 +33,6 @@ struct ProcessSpec {
   std::chrono::seconds Limit{60};
 };
 
-ProcessResult RunProcess(const ProcessSpec& spec);
+ProcessResult RunProcess(const ProcessCommand& command);
 
 }  // namespace testing_support

@@ -1,6 +1,6 @@
 // A surface without pixel memory that logs the pixel, span and line calls the
 // shared drawing operations make through it, so a test can compare them with
-// the calls a worked example names.
+// the calls a case traced by hand lists.
 #pragma once
 
 #include <gtest/gtest.h>
