@@ -88,9 +88,7 @@ std::string ReportJson(const Options& options, const std::vector<RunResult>& run
 bool WriteReport(const std::string& path, const Options& options,
                  const std::vector<RunResult>& runs, std::string& error) {
   std::string text = ReportJson(options, runs);
-  machine::OutputFile file;
-  return file.Open(path, error) && file.Write(text.data(), text.size(), error) &&
-         file.Commit(error);
+  return machine::WriteOutputFile(path, text.data(), text.size(), error);
 }
 
 }  // namespace app

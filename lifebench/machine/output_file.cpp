@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -127,6 +128,19 @@ void OutputFile::Discard() {
 
 std::string OutputFile::Failure(const char* what) const {
   return path_ + ": " + what + ": " + std::strerror(errno);
+}
+
+bool HasExtension(const std::string& path, const char* extension) {
+  size_t n = std::strlen(extension);
+  if (path.size() < n) return false;
+  std::string tail = path.substr(path.size() - n);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == extension;
+}
+
+bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error) {
+  OutputFile file;
+  return file.Open(path, error) && file.Write(data, size, error) && file.Commit(error);
 }
 
 }  // namespace machine

@@ -16,6 +16,14 @@ namespace machine {
 // file or a symbolic link. Otherwise the reason, naming the path.
 std::string CheckOutputPath(const std::string& path);
 
+// True when the name ends in `extension` (a dot and lower-case letters), in
+// any case.
+bool HasExtension(const std::string& path, const char* extension);
+
+// Writes `size` bytes as the whole file at `path` through an OutputFile;
+// false with the reason.
+bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error);
+
 class OutputFile {
  public:
   OutputFile() = default;

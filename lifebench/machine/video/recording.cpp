@@ -10,9 +10,7 @@
 namespace machine::video {
 
 std::string CheckRecordingPath(const std::string& path) {
-  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : "";
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (tail != ".gif") return path + ": a recording is written as .gif";
+  if (!HasExtension(path, ".gif")) return path + ": a recording is written as .gif";
   return CheckOutputPath(path);
 }
 
@@ -69,9 +67,7 @@ bool Recording::Finish(const std::string& path, std::string& error) {
       return false;
     }
   }
-  OutputFile file;
-  return file.Open(path, error) && file.Write(bytes.data(), bytes.size(), error) &&
-         file.Commit(error);
+  return WriteOutputFile(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace machine::video

@@ -1,7 +1,5 @@
 #include "lifebench/machine/video/screenshot.h"
 
-#include <cctype>
-#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -10,19 +8,6 @@
 #include "lifebench/machine/output_file.h"
 
 namespace machine::video {
-namespace {
-
-// True when the name ends in `suffix` (a dot and lower-case letters), in any case.
-bool EndsWith(const std::string& path, const char* suffix) {
-  size_t n = std::strlen(suffix);
-  if (path.size() < n) return false;
-  std::string tail = path.substr(path.size() - n);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == suffix;
-}
-
-}  // namespace
-
 void PixelsPerUnit(uint16_t width, uint16_t height, uint32_t& per_x, uint32_t& per_y) {
   // A pixel is (4 / width) wide and (3 / height) tall; pixels per unit go the other way.
   uint32_t x = 3u * width, y = 4u * height;
@@ -42,7 +27,7 @@ formats::IndexedImage ImageOf(const Frame& frame) {
 }
 
 std::string CheckScreenshotPath(const std::string& path) {
-  if (!EndsWith(path, ".png") && !EndsWith(path, ".pcx"))
+  if (!HasExtension(path, ".png") && !HasExtension(path, ".pcx"))
     return path + ": a screenshot is written as .png or .pcx";
   return CheckOutputPath(path);
 }
@@ -54,15 +39,13 @@ bool WriteScreenshot(const Frame& frame, const std::string& path, std::string& e
   }
   formats::IndexedImage image = ImageOf(frame);
   std::vector<uint8_t> bytes;
-  if (EndsWith(path, ".pcx")) {
+  if (HasExtension(path, ".pcx")) {
     bytes = formats::EncodePcx(image);
   } else if (!formats::EncodePng(image, bytes)) {
     error = "out of memory for the PNG encoder";
     return false;
   }
-  OutputFile file;
-  return file.Open(path, error) && file.Write(bytes.data(), bytes.size(), error) &&
-         file.Commit(error);
+  return WriteOutputFile(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace machine::video
