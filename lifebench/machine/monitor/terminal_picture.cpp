@@ -24,10 +24,7 @@ ColourCensus TakeCensus(const video::Frame& frame) {
   ColourCensus census;
   std::array<uint64_t, 256> count{};
   for (uint8_t v : frame.Pixels) ++count[v];
-  for (int i = 0; i < 256; ++i)
-    census.Rgb[i] = uint32_t{video::Scale6To8(frame.Dac[i * 3u])} << 16 |
-                    uint32_t{video::Scale6To8(frame.Dac[i * 3u + 1])} << 8 |
-                    video::Scale6To8(frame.Dac[i * 3u + 2]);
+  for (unsigned i = 0; i < 256; ++i) census.Rgb[i] = video::RgbOf(frame, i);
   // Indices of the same colour count together; ties go to the lower index.
   std::vector<std::pair<uint32_t, uint64_t>> colours;
   for (int i = 0; i < 256; ++i) {

@@ -22,6 +22,12 @@ bool WriteScreenshot(const Frame& frame, const std::string& path, std::string& e
 /// The colours of a 6-bit DAC entry on an 8-bit scale.
 inline uint8_t Scale6To8(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
 
+/// DAC entry `index` of the frame as 0xRRGGBB on an 8-bit scale.
+inline uint32_t RgbOf(const Frame& frame, unsigned index) {
+  return uint32_t{Scale6To8(frame.Dac[index * 3u])} << 16 |
+         uint32_t{Scale6To8(frame.Dac[index * 3u + 1])} << 8 | Scale6To8(frame.Dac[index * 3u + 2]);
+}
+
 /// The pixel aspect of the frame on a 4:3 screen, as pixels per unit along x
 /// and y (5:6 shape, 6 and 5 per unit, for 320 × 200).
 void PixelsPerUnit(uint16_t width, uint16_t height, uint32_t& per_x, uint32_t& per_y);

@@ -119,10 +119,7 @@ class WindowMonitor : public Monitor {
         }
         pixels.resize(size_t{w} * h);
         uint32_t colours[256];
-        for (int i = 0; i < 256; ++i)
-          colours[i] = 0xFF000000u | uint32_t{video::Scale6To8(frame.Dac[i * 3u])} << 16 |
-                       uint32_t{video::Scale6To8(frame.Dac[i * 3u + 1])} << 8 |
-                       video::Scale6To8(frame.Dac[i * 3u + 2]);
+        for (unsigned i = 0; i < 256; ++i) colours[i] = 0xFF000000u | video::RgbOf(frame, i);
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = colours[frame.Pixels[i]];
         SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
         SDL_RenderClear(renderer);
