@@ -43,7 +43,7 @@ void TimerInterrupt(Registers& r) {
     Timer->ChainCount = 0;
     // The previous handler (the BIOS's) acknowledges the interrupt itself.
     Registers chained = r;
-    pmode::CallHandler(Timer->OldTimerVector, chained);
+    pmode::CallFar(Timer->OldTimerVector, chained);
   } else {
     pmode::OutPort(kPicCommand, kEndOfInterrupt);
   }

@@ -212,17 +212,15 @@ void WriteLine(std::string_view text) {
   machine::Machine::Current().Runtime().Write(line, __builtin_return_address(0));
 }
 
-LocalBuffer::LocalBuffer(uint16_t size) {
-  machine::RuntimeSystem::Stack& stack = machine::Machine::Current().Runtime().CurrentStack();
-  previous_ = stack.Top;
-  if (size > previous_ - stack.End) RunError(machine::kStackOverflow);
+LocalBuffer::LocalBuffer(uint16_t size)
+    : stack_(&machine::Machine::Current().Runtime().CurrentStack()) {
+  previous_ = stack_->Top;
+  if (size > previous_ - stack_->End) RunError(machine::kStackOverflow);
   offset_ = static_cast<uint16_t>((previous_ - size) & ~3u);
-  stack.Top = offset_;
+  stack_->Top = offset_;
 }
 
-LocalBuffer::~LocalBuffer() {
-  machine::Machine::Current().Runtime().CurrentStack().Top = previous_;
-}
+LocalBuffer::~LocalBuffer() { stack_->Top = previous_; }
 
 uint16_t LocalBuffer::Selector() const { return machine::Machine::Current().ProgramDataSelector(); }
 

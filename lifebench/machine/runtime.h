@@ -157,6 +157,7 @@ class LocalBuffer {
   /// @}
 
  private:
+  machine::RuntimeSystem::Stack* stack_;  // the stack it was taken from
   uint16_t offset_;
   uint16_t previous_;
 };

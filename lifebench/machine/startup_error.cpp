@@ -6,16 +6,6 @@
 #include <cstring>
 
 namespace machine {
-namespace {
-
-// "1000000 KiB" or "unlimited", for a limit given in bytes.
-std::string KibOrUnlimited(rlim_t bytes) {
-  if (bytes == RLIM_INFINITY) return "unlimited";
-  return std::to_string(bytes / 1024) + " KiB";
-}
-
-}  // namespace
-
 void ThrowHostFailure(const std::string& what) {
   const int error = errno;
   const std::string reason = what + ": " + std::strerror(error);
@@ -31,7 +21,8 @@ void ThrowHostFailure(const std::string& what) {
   if (error == ENOMEM) {
     std::string detail = "the address space is full";
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-      detail = "the address space is limited to " + KibOrUnlimited(limit.rlim_cur) + " (ulimit -v)";
+      detail = "the address space is limited to " + std::to_string(limit.rlim_cur / 1024) + " KiB" +
+               " (ulimit -v)";
     throw StartupError(StartupCause::kAddressSpace,
                        reason + ": " + detail +
                            "; the machine needs about 4.1 GiB of it (4,300,000 KiB), 4 GiB of "

@@ -12,7 +12,6 @@ machine::Machine& Host() { return machine::Machine::Current(); }
 void Dpmi(Registers& r) { Host().Int(0x31, r); }
 void Dos(Registers& r) { Host().Int(0x21, r); }
 void Intr(uint8_t number, Registers& r) { Host().Int(number, r); }
-void CallHandler(FarPointer handler, Registers& r) { Host().CallFar(handler, r); }
 
 namespace kernel {
 

@@ -19,9 +19,6 @@ void Dpmi(Registers& r);
 void Dos(Registers& r);
 /// Software interrupt `number` through the program's protected-mode vector.
 void Intr(uint8_t number, Registers& r);
-/// Calls an interrupt handler the way an interrupt calls it (flags pushed,
-/// far call, interrupt return).
-void CallHandler(FarPointer handler, Registers& r);
 
 /// The services the DPMI host exports under KERNEL, by their names there.
 /// Every one needs the machine.

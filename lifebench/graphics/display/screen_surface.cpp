@@ -1,9 +1,7 @@
 // ScreenSurface's construction, the VBE queries and mode setting.
 #include "lifebench/graphics/display/screen_surface.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/vbe.h"

@@ -282,12 +282,7 @@ class ByteReader {
     uint8_t low = Next();
     return static_cast<uint16_t>(low | Next() << 8);
   }
-  // Up to `wanted` of the next bytes that can be read without a fault.
-  const uint8_t* Peek(uint32_t wanted, uint32_t& available) const {
-    available = wanted < left_ ? wanted : left_;
-    return host_;
-  }
-  void Skip(uint32_t count) {  // count bytes already returned by Peek
+  void Skip(uint32_t count) {  // count bytes already consumed by a checked move
     host_ += count;
     left_ -= count;
     offset_ += count;
@@ -350,7 +345,6 @@ class ByteWriter {
     offset_ += count;
   }
   uint32_t Written() const { return offset_ - start_; }
-  uint32_t Offset() const { return offset_; }
 
  private:
   uint32_t Room(uint32_t wanted) const { return wanted < left_ ? wanted : left_; }
