@@ -37,7 +37,7 @@ double Area(const std::vector<Rect>& rects) {
   return bytes;
 }
 
-std::size_t Bytes(Size size) { return std::size_t{size.Width} * size.Height; }
+using row_limits::Bytes;
 
 // --- Clear -----------------------------------------------------------------
 

@@ -18,21 +18,13 @@ namespace {
 
 uint8_t g_guard = 0xEE;
 
-// True when all `count` bytes hold `guard`.
+// True when all `count` bytes hold `guard`: the first does, and each equals
+// the one after it.
 bool AllGuard(const uint8_t* bytes, size_t count, uint8_t guard) {
-  uint8_t run[4096];
-  std::memset(run, guard, sizeof run);
-  for (size_t done = 0; done < count;) {
-    size_t now = std::min(count - done, sizeof run);
-    if (std::memcmp(bytes + done, run, now) != 0) return false;
-    done += now;
-  }
-  return true;
+  return count == 0 || (bytes[0] == guard && std::memcmp(bytes, bytes + 1, count - 1) == 0);
 }
 
 }  // namespace
-
-uint8_t Guard() { return g_guard; }
 
 void ChooseGuard(const uint8_t* data, size_t size) {
   // FNV-1a over the input: any of the 256 values, spread over inputs.
@@ -66,7 +58,7 @@ void Fail(const char* format, ...) {
   std::abort();
 }
 
-FencedSegment::FencedSegment(uint32_t size) : guard_(Guard()), size_(size == 0 ? 1 : size) {
+FencedSegment::FencedSegment(uint32_t size) : guard_(g_guard), size_(size == 0 ? 1 : size) {
   machine::Machine& pc = Pc();
   if (size_ > kLargestSegment) Fail("segment of %u bytes is too large", size_);
   pmode::AllocFlat(block_, size_ + 2 * kFence);
@@ -127,12 +119,6 @@ FencedBoard::FencedBoard(uint16_t width, uint16_t height)
   s.BaseOffset = kMargin * stride_ + kMargin;
   for (uint32_t r = 0; r < height; ++r)
     std::memset(segment_.Bytes() + s.BaseOffset + r * stride_, 0, width);
-}
-
-bool FencedBoard::InSurface(uint32_t offset) const {
-  uint32_t row = offset / stride_, column = offset % stride_;
-  return row >= kMargin && row < kMargin + height_ && column >= kMargin &&
-         column < kMargin + width_;
 }
 
 void FencedBoard::CheckOutside(const char* what) const {

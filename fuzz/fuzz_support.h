@@ -14,10 +14,9 @@
 
 namespace fuzzing {
 
-// The guard byte fenced memory is filled with. Each target chooses it per
-// input from the input's bytes (ChooseGuard), so that a stray write of a
-// value is hidden from few inputs, and a failing input still reproduces.
-uint8_t Guard();
+// Chooses the guard byte fenced memory made from now on is filled with, from
+// the input's bytes, so that a stray write of a value is hidden from few
+// inputs, and a failing input still reproduces.
 void ChooseGuard(const uint8_t* data, size_t size);
 // Guard bytes on either side of a fenced segment, outside its limit.
 inline constexpr uint32_t kFence = 256;
@@ -48,7 +47,7 @@ class FencedSegment {
   uint32_t Size() const { return size_; }
   // The segment's bytes as the host holds them.
   uint8_t* Bytes() const { return bytes_; }
-  // Its guard byte: Guard() as it was when the segment was made.
+  // Its guard byte: the one chosen when the segment was made.
   uint8_t GuardByte() const { return guard_; }
   void Fill(uint8_t value);
   // Copies `data` to the start of the segment (at most Size bytes).
@@ -79,7 +78,6 @@ class FencedBoard {
   FencedSegment& Segment() { return segment_; }
   uint16_t Width() const { return width_; }
   uint16_t Height() const { return height_; }
-  bool InSurface(uint32_t offset) const;
   // Fails unless every byte of the segment outside the surface, and the fence,
   // still holds the guard.
   void CheckOutside(const char* what) const;

@@ -115,7 +115,7 @@ void Plotter::Polygon(const std::vector<graphics::Point>& points, uint8_t c) {
   const size_t n = points.size();
   if (n == 1) return Pixel(points[0].X, points[0].Y, c);
   if (n == 2) return ClipLine(points[0].X, points[0].Y, points[1].X, points[1].Y, c);
-  for (size_t i = 0; n > 2 && i < n; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     const graphics::Point &from = points[i], &to = points[(i + 1) % n];
     ClipLine(from.X, from.Y, to.X, to.Y, c);
   }
