@@ -22,8 +22,6 @@ fi
 pcdir=$(dirname "$pc")
 export PKG_CONFIG_PATH=$pcdir
 
-# Warning-clean too, under the flags a user's project may well use. A
-# header's _inl.h part is included by the header itself, at its end.
 echo "== one version: the program, pkg-config and the CMake package"
 version=$(pkg-config --modversion lifebench)
 program=$("$prefix/bin/lifebench" --version)
@@ -34,6 +32,8 @@ if [ "$program" != "lifebench $version" ] || [ "$package" != "$version" ]; then
 fi
 echo "$version"
 
+# Warning-clean too, under the flags a user's project may well use. A
+# header's _inl.h part is included by the header itself, at its end.
 echo "== each installed header on its own"
 cflags=$(pkg-config --cflags lifebench)
 count=0

@@ -1,61 +1,31 @@
 // examples/hello as a user runs it: its status, its messages and the picture
 // it writes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/png_rgb.h"
+#include "support/process_run.h"
 
 namespace {
 
-struct Result {
-  int Status = -1;
-  std::string Stdout, Stderr;
-};
+using testing_support::ProcessResult;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream f(path);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
-
-// Runs hello with one argument, its output and errors caught in files.
-Result RunHello(const std::string& argument) {
-  const std::string base = testing::TempDir() + "/hello_" + std::to_string(getpid());
-  const std::string out = base + ".out", err = base + ".err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::string program = HELLO_EXECUTABLE;
-  char* argv[] = {program.data(), const_cast<char*>(argument.c_str()), nullptr};
-  Result r;
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  r.Stdout = ReadText(out);
-  r.Stderr = ReadText(err);
-  unlink(out.c_str());
-  unlink(err.c_str());
-  return r;
+// Runs hello with one argument, its output and errors captured.
+ProcessResult RunHello(const std::string& argument) {
+  testing_support::ProcessCommand command;
+  command.Argv = {HELLO_EXECUTABLE, argument};
+  return testing_support::RunProcess(command);
 }
 
 TEST(Hello, WritesTheScreensPictureWithTheFiguresWhereTheyWereDrawn) {
   const std::string path = testing::TempDir() + "/hello_" + std::to_string(getpid()) + ".png";
-  const Result r = RunHello(path);
-  ASSERT_EQ(r.Status, 0) << r.Stderr;
-  EXPECT_EQ(r.Stdout, path + "\n");
-  EXPECT_EQ(r.Stderr, "");
+  const ProcessResult r = RunHello(path);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, path + "\n");
+  EXPECT_EQ(r.Err, "");
 
   testing_support::RgbImage image;
   ASSERT_TRUE(testing_support::ReadPngRgb(path, image));
@@ -79,11 +49,11 @@ TEST(Hello, WritesTheScreensPictureWithTheFiguresWhereTheyWereDrawn) {
 }
 
 TEST(Hello, AnUnwritablePictureIsAnErrorNamingIt) {
-  const Result r = RunHello("/nonexistent-dir/hello.png");
+  const ProcessResult r = RunHello("/nonexistent-dir/hello.png");
   EXPECT_EQ(r.Status, 1);
-  EXPECT_NE(r.Stderr.find("hello: "), std::string::npos) << r.Stderr;
-  EXPECT_NE(r.Stderr.find("/nonexistent-dir/hello.png"), std::string::npos) << r.Stderr;
-  EXPECT_EQ(r.Stdout, "");
+  EXPECT_NE(r.Err.find("hello: "), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("/nonexistent-dir/hello.png"), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Out, "");
 }
 
 }  // namespace
