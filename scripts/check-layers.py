@@ -35,7 +35,7 @@ MAY_INCLUDE = {
 
 # Calls into the machine's insides that program code above pmode/ may not make.
 PROGRAM_LAYERS = {"graphics", "devices", "benchmark"}
-FORBIDDEN_CALLS = re.compile(r"\bMachine::(Current|Bound)\b|\bcpu::(Segment|Of|OfRange|Processor|g_processor|g_no_machine)\b")
+FORBIDDEN_CALLS = re.compile(r"\bMachine::(Current|Bound)\b|\bcpu::(SegmentTable|Processor|g_processor|g_no_machine)\b")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]lifebench/([^">]+)[">]')
 

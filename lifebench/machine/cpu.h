@@ -43,7 +43,7 @@ namespace cpu {
 /// Rethrows, on the main flow, a stop carried from the interrupt thread.
 void TakeCarriedStop();
 
-// The checked accesses, defined below once Segment is complete.
+// The checked accesses, defined below once SegmentTable is complete.
 inline uint8_t Read8(uint16_t selector, uint32_t offset);
 inline void Write8(uint16_t selector, uint32_t offset, uint8_t value);
 template <class T>
@@ -55,23 +55,52 @@ inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count);
 inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset);
 inline uint32_t WritableBytes(uint16_t selector, uint32_t offset);
 
-/// A decoded descriptor, private to the machine: the descriptor table fills
-/// it, the checked accesses below read it. Offsets below ReadEnd may be read,
-/// below WriteEnd written; an unusable selector has both at 0. (An end is at
-/// most FFFFFFFFh, so the very last byte of a 4 GiB segment is out of reach.)
-/// Reads go to Host, writes to WriteHost: the two differ only for a segment
-/// inside the VGA window while its read and write windows show different banks.
-class alignas(32) Segment {
+/// The decoded descriptors, private to the machine: the descriptor table
+/// fills it, the checked accesses below read it. One array per field,
+/// indexed by the whole selector, so an access loads its segment's limit and
+/// host base straight from the selector, with no mask or scaled add on the
+/// way to the byte; the four selectors of a descriptor (privilege levels 0
+/// to 3) hold the same entry. GDT selectors (TI clear) stay unusable.
+///
+/// Offsets below ReadEnd may be read, below WriteEnd written; an unusable
+/// selector has both at 0. (An end is at most FFFFFFFFh, so the very last
+/// byte of a 4 GiB segment is out of reach.) Reads go to ReadHost, writes to
+/// WriteHost: the two differ only for a segment inside the VGA window while
+/// its read and write windows show different banks.
+class SegmentTable {
+ public:
+  /// Every 16-bit selector has an entry.
+  static constexpr unsigned kSelectors = 65536;
+
+  /// Gives the four selectors of LDT entry `index` a segment.
+  void Set(uint16_t index, uint8_t* read_host, uint8_t* write_host, uint32_t read_end,
+           uint32_t write_end) {
+    for (unsigned rpl = 0; rpl < 4; ++rpl) {
+      unsigned selector = (index * 8u) | 4u | rpl;
+      ReadHost[selector] = read_host;
+      WriteHost[selector] = write_host;
+      ReadEnd[selector] = read_end;
+      WriteEnd[selector] = write_end;
+    }
+  }
+  /// Moves the host addresses of LDT entry `index`; its ends stay.
+  void SetHosts(uint16_t index, uint8_t* read_host, uint8_t* write_host) {
+    for (unsigned rpl = 0; rpl < 4; ++rpl) {
+      unsigned selector = (index * 8u) | 4u | rpl;
+      ReadHost[selector] = read_host;
+      WriteHost[selector] = write_host;
+    }
+  }
+
  private:
-  uint8_t* Host = nullptr;
-  uint8_t* WriteHost = nullptr;
-  uint32_t ReadEnd = 0;
-  uint32_t WriteEnd = 0;
+  uint8_t* ReadHost[kSelectors] = {};
+  uint8_t* WriteHost[kSelectors] = {};
+  uint32_t ReadEnd[kSelectors] = {};
+  uint32_t WriteEnd[kSelectors] = {};
 
-  static const Segment& Of(uint16_t selector);
-  static const Segment& OfRange(uint16_t selector);
+  static const SegmentTable& Bound();
+  static const SegmentTable& BoundForRange();
 
-  friend class machine::DescriptorTable;
   friend uint8_t Read8(uint16_t, uint32_t);
   friend void Write8(uint16_t, uint32_t, uint8_t);
   template <class T>
@@ -84,17 +113,13 @@ class alignas(32) Segment {
   friend uint32_t WritableBytes(uint16_t, uint32_t);
 };
 
-/// Entries in the processor's segment table.
-inline constexpr unsigned kSegmentSlots = 16384;
-
-/// What the processor holds of its machine: the decoded segments, indexed by
-/// selector >> 2 so GDT selectors (TI clear) land on unusable entries, which
-/// the machine's descriptor table keeps; and a flag set while a stop raised by
-/// an interrupt handler on the interrupt thread waits for the main flow, which
-/// the bulk accesses below take there.
+/// What the processor holds of its machine: the decoded segments, which the
+/// machine's descriptor table keeps; and a flag set while a stop raised by
+/// an interrupt handler on the interrupt thread waits for the main flow,
+/// which the bulk accesses below take there.
 struct Processor {
-  /// The decoded segments, indexed by selector >> 2.
-  Segment Segments[kSegmentSlots];
+  /// The decoded segments.
+  SegmentTable Segments;
   /// Set while a stop from the interrupt thread waits for the main flow.
   std::atomic<bool> StopCarried{false};
   /// The machine it belongs to; null for the one of no machine.
@@ -110,58 +135,51 @@ inline constinit Processor g_no_machine;
 /// too little to keep machine state in a global for.
 inline constinit Processor* g_processor = &g_no_machine;
 
-/// The entry's byte offset is (selector AND FFFCh) x (entry size / 4): a mask
-/// and one scaled add, where indexing by selector >> 2 compiles to a shift, a
-/// mask and another shift on the path of every access.
-inline const Segment& Segment::Of(uint16_t selector) {
-  static_assert(sizeof(Segment) % 4 == 0);
-  const auto* table = reinterpret_cast<const unsigned char*>(g_processor->Segments);
-  return *reinterpret_cast<const Segment*>(table + (selector & 0xFFFCu) * (sizeof(Segment) / 4));
-}
+inline const SegmentTable& SegmentTable::Bound() { return g_processor->Segments; }
 
-/// A segment as a bulk move sees it (a row, a block; not a single access):
-/// like Of, and the point where the main flow takes a stop carried from the
-/// interrupt thread.
-inline const Segment& Segment::OfRange(uint16_t selector) {
+/// The table as a bulk move sees it (a row, a block; not a single access):
+/// the point where the main flow takes a stop carried from the interrupt
+/// thread.
+inline const SegmentTable& SegmentTable::BoundForRange() {
   if (g_processor->StopCarried.load(std::memory_order_relaxed)) [[unlikely]]
     TakeCarriedStop();
-  return Of(selector);
+  return Bound();
 }
 
 /// The byte at `offset`; past the segment's limit a ProtectionFault.
 inline uint8_t Read8(uint16_t selector, uint32_t offset) {
-  const Segment& s = Segment::Of(selector);
-  if (offset >= s.ReadEnd) [[unlikely]]
+  const SegmentTable& t = SegmentTable::Bound();
+  if (offset >= t.ReadEnd[selector]) [[unlikely]]
     Fault(selector, offset);
-  return s.Host[offset];
+  return t.ReadHost[selector][offset];
 }
 
 /// Stores a byte at `offset`; past the limit a ProtectionFault, nothing stored.
 inline void Write8(uint16_t selector, uint32_t offset, uint8_t value) {
-  const Segment& s = Segment::Of(selector);
-  if (offset >= s.WriteEnd) [[unlikely]]
+  const SegmentTable& t = SegmentTable::Bound();
+  if (offset >= t.WriteEnd[selector]) [[unlikely]]
     Fault(selector, offset);
-  s.WriteHost[offset] = value;
+  t.WriteHost[selector][offset] = value;
 }
 
 /// A value of type T at `offset`, every byte checked against the limit.
 template <class T>
 T Read(uint16_t selector, uint32_t offset) {
-  const Segment& s = Segment::Of(selector);
-  if (uint64_t{offset} + sizeof(T) > s.ReadEnd) [[unlikely]]
+  const SegmentTable& t = SegmentTable::Bound();
+  if (uint64_t{offset} + sizeof(T) > t.ReadEnd[selector]) [[unlikely]]
     Fault(selector, offset);
   T value;
-  std::memcpy(&value, s.Host + offset, sizeof(T));
+  std::memcpy(&value, t.ReadHost[selector] + offset, sizeof(T));
   return value;
 }
 
 /// Stores a value of type T at `offset`, every byte checked first.
 template <class T>
 void Write(uint16_t selector, uint32_t offset, T value) {
-  const Segment& s = Segment::Of(selector);
-  if (uint64_t{offset} + sizeof(T) > s.WriteEnd) [[unlikely]]
+  const SegmentTable& t = SegmentTable::Bound();
+  if (uint64_t{offset} + sizeof(T) > t.WriteEnd[selector]) [[unlikely]]
     Fault(selector, offset);
-  std::memcpy(s.WriteHost + offset, &value, sizeof(T));
+  std::memcpy(t.WriteHost[selector] + offset, &value, sizeof(T));
 }
 
 /// Read() and Write() of 16-bit and 32-bit values, little-endian.
@@ -176,18 +194,18 @@ inline void Write32(uint16_t sel, uint32_t off, uint32_t v) { Write<uint32_t>(se
 /// source), checked once: a range that leaves the segment faults at `offset`
 /// before any byte is read. A count of 0 touches nothing and is not checked.
 inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t count) {
-  const Segment& s = Segment::OfRange(selector);
-  if (count != 0 && uint64_t{offset} + count > s.ReadEnd) [[unlikely]]
+  const SegmentTable& t = SegmentTable::BoundForRange();
+  if (count != 0 && uint64_t{offset} + count > t.ReadEnd[selector]) [[unlikely]]
     Fault(selector, offset);
-  return s.Host + offset;
+  return t.ReadHost[selector] + offset;
 }
 
 /// Host address of `count` bytes that may all be written.
 inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count) {
-  const Segment& s = Segment::OfRange(selector);
-  if (count != 0 && uint64_t{offset} + count > s.WriteEnd) [[unlikely]]
+  const SegmentTable& t = SegmentTable::BoundForRange();
+  if (count != 0 && uint64_t{offset} + count > t.WriteEnd[selector]) [[unlikely]]
     Fault(selector, offset);
-  return s.WriteHost + offset;
+  return t.WriteHost[selector] + offset;
 }
 
 /// The same ranges as host spans.
@@ -205,11 +223,11 @@ inline std::span<uint8_t> WriteSpan(uint16_t selector, uint32_t offset, uint32_t
 /// routine check a whole range once and then move it.
 /// @{
 inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset) {
-  uint32_t end = Segment::OfRange(selector).ReadEnd;
+  uint32_t end = SegmentTable::BoundForRange().ReadEnd[selector];
   return offset < end ? end - offset : 0;
 }
 inline uint32_t WritableBytes(uint16_t selector, uint32_t offset) {
-  uint32_t end = Segment::OfRange(selector).WriteEnd;
+  uint32_t end = SegmentTable::BoundForRange().WriteEnd[selector];
   return offset < end ? end - offset : 0;
 }
 /// @}

@@ -124,16 +124,13 @@ void DescriptorTable::SetAperture(uint32_t begin, uint32_t size, uint8_t* read_h
 void DescriptorTable::RefreshAperture() {
   // Only the host addresses move; base, limit and rights stay as decoded.
   for (uint16_t index : in_aperture_) {
-    cpu::Segment& s = segments_[index * 2u + 1];
     uint32_t into = Decode(entries_[index]).Base - aperture_.Begin;
-    s.Host = aperture_.ReadHost + into;
-    s.WriteHost = aperture_.WriteHost + into;
+    segments_.SetHosts(index, aperture_.ReadHost + into, aperture_.WriteHost + into);
   }
 }
 
 void DescriptorTable::Refresh(uint16_t index) {
-  cpu::Segment& s = segments_[index * 2u + 1];  // selector >> 2 for TI set
-  s = {};
+  segments_.Set(index, nullptr, nullptr, 0, 0);
   std::erase(in_aperture_, index);
   if (!allocated_[index]) return;
   DecodedDescriptor d = Decode(entries_[index]);
@@ -143,17 +140,18 @@ void DescriptorTable::Refresh(uint16_t index) {
   // The linear space does not wrap: offsets past 4 GiB are outside the segment.
   uint64_t end =
       std::min<uint64_t>({uint64_t{d.Limit} + 1, LinearMemory::kSize - d.Base, 0xFFFFFFFFu});
-  s.Host = s.WriteHost = memory_.Host(d.Base);
+  uint8_t* read_host = memory_.Host(d.Base);
+  uint8_t* write_host = read_host;
   if (aperture_.ReadHost != nullptr && d.Base >= aperture_.Begin &&
       uint64_t{d.Base} + end <= uint64_t{aperture_.Begin} + aperture_.Size) {
-    s.Host = aperture_.ReadHost + (d.Base - aperture_.Begin);
-    s.WriteHost = aperture_.WriteHost + (d.Base - aperture_.Begin);
+    read_host = aperture_.ReadHost + (d.Base - aperture_.Begin);
+    write_host = aperture_.WriteHost + (d.Base - aperture_.Begin);
     in_aperture_.push_back(index);
   }
   bool readable = !d.IsCode() || (d.Access & 0x02) != 0;
   bool writable = !d.IsCode() && (d.Access & 0x02) != 0;
-  s.ReadEnd = readable ? static_cast<uint32_t>(end) : 0;
-  s.WriteEnd = writable ? static_cast<uint32_t>(end) : 0;
+  segments_.Set(index, read_host, write_host, readable ? static_cast<uint32_t>(end) : 0,
+                writable ? static_cast<uint32_t>(end) : 0);
 }
 
 }  // namespace machine

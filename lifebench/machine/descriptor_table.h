@@ -106,7 +106,7 @@ class DescriptorTable {
   void Refresh(uint16_t index);
 
   const LinearMemory& memory_;
-  cpu::Segment* segments_;
+  cpu::SegmentTable& segments_;
   /// Far calls resolve code selectors on the interrupt thread too.
   mutable std::mutex mutex_;
   std::vector<DescriptorBytes> entries_;

@@ -36,8 +36,8 @@ expect 1 "devices/x.cpp:1: devices/ may not include lifebench/graphics/surface/s
   devices/x.cpp '#include "lifebench/graphics/surface/surface.h"'
 expect 1 "graphics/surface/x.cpp:1: graphics/ may not call Machine::Current" \
   graphics/surface/x.cpp 'auto& pc = machine::Machine::Current();'
-expect 1 "graphics/surface/x.cpp:1: graphics/ may not call cpu::Segment" \
-  graphics/surface/x.cpp 'const machine::cpu::Segment& s = get();'
+expect 1 "graphics/surface/x.cpp:1: graphics/ may not call cpu::SegmentTable" \
+  graphics/surface/x.cpp 'const machine::cpu::SegmentTable& s = get();'
 expect 1 "tools/ is no known layer" tools/x.cpp 'int x;'
 expect 0 "" graphics/surface/x.cpp '#include "lifebench/machine/cpu.h"' \
   '#include "lifebench/pmode/flat_memory.h"' '#include "lifebench/formats/pcx_tokens.h"' \

@@ -45,6 +45,26 @@ TEST_F(MachineTest, UnusableSelectorsFault) {
   EXPECT_THROW(cpu::Read8(0, 0), ProtectionFault) << "the null selector";
 }
 
+TEST_F(MachineTest, EveryPrivilegeLevelOfASelectorReachesItsSegment) {
+  uint16_t s = pc.Descriptors().Allocate(2);
+  ASSERT_TRUE(pc.Descriptors().Write(
+      s, machine::Encode(0x300000, 0xFF, machine::DescriptorTable::kDataAccess)));
+  cpu::Write8(s, 0x10, 0x5A);
+  for (uint16_t rpl = 0; rpl < 4; ++rpl) {
+    auto level = static_cast<uint16_t>((s & ~3) | rpl);
+    EXPECT_EQ(cpu::Read8(level, 0x10), 0x5A) << "RPL " << rpl;
+    EXPECT_THROW(cpu::Read8(level, 0x100), ProtectionFault) << "RPL " << rpl << ": same limit";
+    EXPECT_THROW(cpu::Read8(static_cast<uint16_t>(level & ~4), 0x10), ProtectionFault)
+        << "RPL " << rpl << ": its GDT twin";
+    EXPECT_THROW(cpu::Read8(static_cast<uint16_t>(level + 8), 0x10), ProtectionFault)
+        << "RPL " << rpl << ": the next entry, never written";
+  }
+  pc.Descriptors().Free(s);
+  for (uint16_t rpl = 0; rpl < 4; ++rpl)
+    EXPECT_THROW(cpu::Read8(static_cast<uint16_t>((s & ~3) | rpl), 0x10), ProtectionFault)
+        << "RPL " << rpl << " after Free";
+}
+
 TEST_F(MachineTest, HostRefusesSystemAndPrivilegedDescriptors) {
   uint16_t s = pc.Descriptors().Allocate(1);
   EXPECT_FALSE(pc.Descriptors().Write(s, machine::Encode(0, 0xFF, 0x82)));  // an LDT descriptor
