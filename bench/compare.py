@@ -9,11 +9,13 @@
 Each row is one case of one operation: our time per iteration, the fastest
 peer's, the memory limit's (memset or memcpy of the same bytes), and the two
 ratios as speeds: ours/peer = peer time / our time (above 1: we are faster),
-ours/limit = limit time / our time (1: we run at the memory limit). Times are
-medians over the repetitions; all sides of a row run in one run, their
-repetitions interleaved in random order (so a burst of load elsewhere on the
-machine falls on every side alike). A row with references (the Life loop)
-compares ours with the fastest of them.
+ours/limit = limit time / our time (1: we run at the memory limit). Times and
+ratios come from the paired rounds that our benchmark of each row runs after
+its own timing: every side in turn, a slice of about a millisecond each,
+round after round, so each ratio compares the sides over the same stretch of
+the machine's time (the median over the rounds, then over the repetitions).
+The repetitions of all benchmarks are interleaved in random order. A row with
+references (the Life loop) compares ours with the fastest of them.
 """
 
 import argparse
@@ -104,6 +106,31 @@ def fmt_value(entry, rate):
     return fmt_time(entry["seconds"])
 
 
+def paired(results):
+    """Replaces the times of each group's sides by those of its paired rounds,
+    and gives each side its paired ratio to ours ("vs")."""
+    for name, entry in results.items():
+        counters = entry.get("counters") or {}
+        if entry.get("label") != "ours" or "paired_seconds" not in counters:
+            continue
+        entry["seconds"] = counters["paired_seconds"]
+        for key, value in counters.items():
+            if not key.startswith("paired_seconds/"):
+                continue
+            side = results.get(f"{name}/{key.split('/', 1)[1]}")
+            if side is not None and "error" not in side:
+                side["seconds"] = value
+                side["vs"] = counters.get("vs/" + key.split("/", 1)[1])
+    return results
+
+
+def ratio(side, ours_s):
+    """side time / our time: the paired ratio when there is one."""
+    if side.get("vs") is not None:
+        return side["vs"]
+    return side["seconds"] / ours_s
+
+
 def table(results):
     groups = {}
     order = []
@@ -149,7 +176,7 @@ def table(results):
         if limit:
             limit_txt = f"{limit[0]} {fmt_value(limit[1], rate)}"
             if ours_s and "seconds" in limit[1]:
-                vs_limit = limit[1]["seconds"] / ours_s
+                vs_limit = ratio(limit[1], ours_s)
         peers = dict(g["peers"])
         peers.update(g["references"])
         timed = {n: e for n, e in peers.items() if "seconds" in e}
@@ -157,8 +184,8 @@ def table(results):
         peer_lines = []
         if timed:
             for n, e in sorted(timed.items(), key=lambda kv: kv[1]["seconds"]):
-                ratio = f"{e['seconds'] / ours_s:.2f}" if ours_s else "-"
-                peer_lines.append((n, f"{n} {fmt_value(e, rate)}", ratio))
+                shown = f"{ratio(e, ours_s):.2f}" if ours_s else "-"
+                peer_lines.append((n, f"{n} {fmt_value(e, rate)}", shown))
         for n, e in refused.items():
             peer_lines.append((n, f"{n}: {e['error']}", "-"))
         if not peer_lines:
@@ -167,9 +194,9 @@ def table(results):
         if ours_s:
             misses = []
             if timed:
-                best = min(e["seconds"] for e in timed.values())
+                best = min(ratio(e, ours_s) for e in timed.values())
                 need = 0.85 if g["references"] else (1.5 if op in PIXEL_BY_PIXEL else 1.0)
-                if best / ours_s < need:
+                if best < need:
                     misses.append(f"{'reference' if g['references'] else 'peer'}<{need}")
             bulk = op in BULK and case.startswith("1280x1024")
             if (bulk or op in ROWS) and vs_limit is not None and vs_limit < 0.9:
@@ -181,11 +208,11 @@ def table(results):
             value = counters.get(f"{kind}_pixels/{peer}")
             return f"{value:.3f}" if value is not None else "-"
 
-        for i, (peer, peer_txt, ratio) in enumerate(peer_lines):
+        for i, (peer, peer_txt, shown) in enumerate(peer_lines):
             first = i == 0
             rows.append((op if first else "", case if first else "",
                          fmt_value(ours, rate) if first else "", peer_txt,
-                         limit_txt if first else "", ratio,
+                         limit_txt if first else "", shown,
                          (f"{vs_limit:.2f}" if vs_limit is not None else "-") if first else "",
                          goal if first else "", agreement("same", peer),
                          agreement("near", peer)))
@@ -224,8 +251,9 @@ def main():
     ctx = data.get("context", {})
     print(f"{ctx.get('date', '')}  {ctx.get('num_cpus', '?')} CPUs at "
           f"{ctx.get('mhz_per_cpu', '?')} MHz, load {ctx.get('load_avg', '?')}")
-    print(f"times: {args.clock}, medians of the repetitions")
-    print(table(medians(data, args.clock)))
+    print(f"times: paired rounds ({args.clock} time for a side without them), "
+          "medians of the repetitions")
+    print(table(paired(medians(data, args.clock))))
 
 
 if __name__ == "__main__":

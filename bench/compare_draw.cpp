@@ -39,7 +39,7 @@ class DrawComparison {
   DrawComparison& Gfx(const std::string& peer, Draw draw) {
     Size size = size_;
     std::string picture = name_ + "/" + peer;
-    group_.Peer(peer, [size, draw, picture](benchmark::State& state) -> Body {
+    group_.Peer(peer, [size, draw, picture](comparison::Setup& state) -> Body {
       auto renderer = std::make_shared<peers::SoftwareRenderer>(size);
       auto body = [renderer, draw] {
         draw(renderer->get());
@@ -57,7 +57,7 @@ class DrawComparison {
   DrawComparison& Cairo(Draw draw) {
     Size size = size_;
     std::string picture = name_ + "/cairo_A8";
-    group_.Peer("cairo_A8", [size, draw, picture](benchmark::State& state) -> Body {
+    group_.Peer("cairo_A8", [size, draw, picture](comparison::Setup& state) -> Body {
       auto target = std::make_shared<peers::CairoA8>(size);
       auto body = [target, draw] {
         draw(*target);
@@ -75,7 +75,7 @@ class DrawComparison {
   DrawComparison& Pixman(const std::string& peer, Draw draw) {
     Size size = size_;
     std::string picture = name_ + "/" + peer;
-    group_.Peer(peer, [size, draw, picture](benchmark::State& state) -> Body {
+    group_.Peer(peer, [size, draw, picture](comparison::Setup& state) -> Body {
       auto target = std::make_shared<peers::Surface8>(size);
       auto body = [target, draw] {
         draw(reinterpret_cast<uint32_t*>(target->Pixels()), target->Pitch() / 4);
@@ -91,7 +91,7 @@ class DrawComparison {
   void Ours(Draw draw) {
     Size size = size_;
     std::string name = name_;
-    group_.Ours([size, draw, name](benchmark::State& state) -> Body {
+    group_.Ours([size, draw, name](comparison::Setup& state) -> Body {
       auto boards = std::make_shared<our_side::Boards>();
       graphics::Surface& s = boards->Add(state, size);
       if (state.error_occurred()) return nullptr;
@@ -104,7 +104,7 @@ class DrawComparison {
   }
 
  private:
-  static void Keep(benchmark::State& state, const std::string& picture, const uint8_t* pixels,
+  static void Keep(comparison::Setup& state, const std::string& picture, const uint8_t* pixels,
                    int stride, Size size) {
     comparison::KeepPicture(picture, pixels, stride, size.Height);
     state.counters["pixels"] = static_cast<double>(peers::SetPixels(pixels, stride, size));

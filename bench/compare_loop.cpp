@@ -41,7 +41,7 @@ struct ReferenceLoop {
 
 template <class BoardType>
 comparison::Prepare Reference() {
-  return [](benchmark::State&) -> comparison::Body {
+  return [](comparison::Setup&) -> comparison::Body {
     auto loop = std::make_shared<ReferenceLoop<BoardType>>();
     return [loop] { loop->Step(); };
   };
@@ -52,7 +52,7 @@ comparison::Prepare Reference() {
 // cyan, two boards, board 0 filled from the seed and shown.
 class OurLoop {
  public:
-  explicit OurLoop(benchmark::State& state) {
+  explicit OurLoop(comparison::Setup& state) {
     pmode::Startup();
     graphics::Startup();
     screen_.Init();
@@ -93,7 +93,7 @@ class OurLoop {
   comparison::Group("GenerationLoop", "320x200", comparison::Work{0, 1})
       .Reference("plain_reference", Reference<PlainBoard>())
       .Reference("layout_reference", Reference<LayoutBoard>())
-      .Ours([](benchmark::State& state) -> comparison::Body {
+      .Ours([](comparison::Setup& state) -> comparison::Body {
         auto loop = std::make_shared<OurLoop>(state);
         if (state.error_occurred()) return nullptr;
         return [loop] { loop->Step(); };

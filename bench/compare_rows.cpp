@@ -43,7 +43,7 @@ void CopySquares(int k) {
   Size size = kSquaresOn;
   Group("CopyRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares})
       .Limit("memcpy", row_limits::MemcpyEachRow(size, moves, [](uint8_t*, std::size_t) {}))
-      .Ours([size, moves](benchmark::State& state) -> Body {
+      .Ours([size, moves](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& from = boards->Add(state, size);
         graphics::Surface& to = boards->Add(state, size);
@@ -61,7 +61,7 @@ void FillSquares(int k) {
   Size size = kSquaresOn;
   Group("FillRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares})
       .Limit("memset", row_limits::MemsetEachRow(size, rects))
-      .Ours([size, rects](benchmark::State& state) -> Body {
+      .Ours([size, rects](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& s = boards->Add(state, size);
         if (state.error_occurred()) return nullptr;
@@ -97,8 +97,8 @@ void FullWidth(Size size) {
        last_y = static_cast<int16_t>(size.Height - 1);
   Work work{double(Bytes(size)), 1};
   Group("FillRectFullWidth", size.Name(), work)
-      .Limit("memset", [size](benchmark::State&) { return OneMemset(size); })
-      .Ours([size, last_x, last_y](benchmark::State& state) -> Body {
+      .Limit("memset", [size](comparison::Setup&) { return OneMemset(size); })
+      .Ours([size, last_x, last_y](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& s = boards->Add(state, size);
         if (state.error_occurred()) return nullptr;
@@ -107,7 +107,7 @@ void FullWidth(Size size) {
   // HLine draws one row a call: its limit is one memset a row.
   Group("HLineFullWidth", size.Name(), Work{double(Bytes(size)), double(size.Height)})
       .Limit("memset",
-             [size](benchmark::State&) -> Body {
+             [size](comparison::Setup&) -> Body {
                auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
                return [buffer, size] {
                  for (std::size_t y = 0; y < size.Height; ++y)
@@ -115,7 +115,7 @@ void FullWidth(Size size) {
                  benchmark::ClobberMemory();
                };
              })
-      .Ours([size, last_x](benchmark::State& state) -> Body {
+      .Ours([size, last_x](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& s = boards->Add(state, size);
         if (state.error_occurred()) return nullptr;
@@ -124,8 +124,8 @@ void FullWidth(Size size) {
         };
       });
   Group("CopyRectFullWidth", size.Name(), work)
-      .Limit("memcpy", [size](benchmark::State&) { return OneMemcpy(size); })
-      .Ours([size, last_x, last_y](benchmark::State& state) -> Body {
+      .Limit("memcpy", [size](comparison::Setup&) { return OneMemcpy(size); })
+      .Ours([size, last_x, last_y](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& from = boards->Add(state, size);
         graphics::Surface& to = boards->Add(state, size);

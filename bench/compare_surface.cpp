@@ -44,7 +44,7 @@ using row_limits::Bytes;
 void ClearGroup(Size size) {
   Group(std::string("Clear"), size.Name(), Work{double(Bytes(size)), 1})
       .Limit("memset",
-             [size](benchmark::State&) -> Body {
+             [size](comparison::Setup&) -> Body {
                auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
                return [buffer] {
                  std::memset(buffer->data(), kFill, buffer->size());
@@ -53,19 +53,19 @@ void ClearGroup(Size size) {
                };
              })
       .Peer("SDL_FillRect",
-            [size](benchmark::State&) -> Body {
+            [size](comparison::Setup&) -> Body {
               auto surface = std::make_shared<peers::Surface8>(size);
               return [surface] { SDL_FillRect(surface->get(), nullptr, kFill); };
             })
       .Peer("pixman_fill",
-            [size](benchmark::State&) -> Body {
+            [size](comparison::Setup&) -> Body {
               auto surface = std::make_shared<peers::Surface8>(size);
               return [surface, size] {
                 pixman_fill(reinterpret_cast<uint32_t*>(surface->Pixels()), surface->Pitch() / 4, 8,
                             0, 0, size.Width, size.Height, kFill);
               };
             })
-      .Ours([size](benchmark::State& state) -> Body {
+      .Ours([size](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& s = boards->Add(state, size);
         return [boards, &s] { s.Clear(kFill); };
@@ -81,7 +81,7 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
                          Work{Area(*shared), double(shared->size())});
   comparison_group.Limit("memset", row_limits::MemsetEachRow(size, shared))
       .Peer("SDL_FillRect",
-            [size, shared, group](benchmark::State&) -> Body {
+            [size, shared, group](comparison::Setup&) -> Body {
               auto surface = std::make_shared<peers::Surface8>(size);
               auto body = [surface, shared] {
                 for (std::size_t i = 0; i < shared->size(); ++i) {
@@ -95,7 +95,7 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
                                       size.Height);
               return body;
             })
-      .Peer("pixman_fill", [size, shared, group](benchmark::State&) -> Body {
+      .Peer("pixman_fill", [size, shared, group](comparison::Setup&) -> Body {
         auto surface = std::make_shared<peers::Surface8>(size);
         auto body = [surface, shared] {
           auto* bits = reinterpret_cast<uint32_t*>(surface->Pixels());
@@ -110,7 +110,7 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
                                 size.Height);
         return body;
       });
-  comparison_group.Ours([size, shared, group](benchmark::State& state) -> Body {
+  comparison_group.Ours([size, shared, group](comparison::Setup& state) -> Body {
     auto boards = std::make_shared<our_side::Boards>();
     graphics::Surface& s = boards->Add(state, size);
     auto body = [boards, &s, shared] {
@@ -130,7 +130,7 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
 void CopySurfaceGroup(Size size) {
   Group(std::string("CopySurface"), size.Name(), Work{double(Bytes(size)), 1})
       .Limit("memcpy",
-             [size](benchmark::State&) -> Body {
+             [size](comparison::Setup&) -> Body {
                auto from = std::make_shared<peers::HostBuffer>(Bytes(size));
                auto to = std::make_shared<peers::HostBuffer>(Bytes(size));
                Scribble(from->data(), from->size(), 31);
@@ -140,13 +140,13 @@ void CopySurfaceGroup(Size size) {
                };
              })
       .Peer("SDL_BlitSurface",
-            [size](benchmark::State&) -> Body {
+            [size](comparison::Setup&) -> Body {
               auto from = std::make_shared<peers::Surface8>(size);
               auto to = std::make_shared<peers::Surface8>(size);
               Scribble(from->Pixels(), Bytes(size), 31);
               return [from, to] { SDL_BlitSurface(from->get(), nullptr, to->get(), nullptr); };
             })
-      .Ours([size](benchmark::State& state) -> Body {
+      .Ours([size](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& from = boards->Add(state, size);
         graphics::Surface& to = boards->Add(state, size);
@@ -167,7 +167,7 @@ void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures:
       .Limit("memcpy", row_limits::MemcpyEachRow(
                            size, shared, [](uint8_t* p, std::size_t n) { Scribble(p, n, 32); }))
       .Peer("SDL_BlitSurface",
-            [size, shared, group](benchmark::State&) -> Body {
+            [size, shared, group](comparison::Setup&) -> Body {
               auto from = std::make_shared<peers::Surface8>(size);
               auto to = std::make_shared<peers::Surface8>(size);
               Scribble(from->Pixels(), Bytes(size), 32);
@@ -183,7 +183,7 @@ void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures:
                                       size.Height);
               return body;
             })
-      .Ours([size, shared, group](benchmark::State& state) -> Body {
+      .Ours([size, shared, group](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& from = boards->Add(state, size);
         graphics::Surface& to = boards->Add(state, size);
@@ -207,7 +207,7 @@ void StretchCopyGroup(Size from, Size to, Size source_surface) {
   std::string group = "BM_StretchCopy/" + case_name;
   Group(std::string("StretchCopy"), case_name, Work{double(Bytes(to)), 1})
       .Limit("memcpy",
-             [to](benchmark::State&) -> Body {
+             [to](comparison::Setup&) -> Body {
                auto a = std::make_shared<peers::HostBuffer>(Bytes(to));
                auto b = std::make_shared<peers::HostBuffer>(Bytes(to));
                Scribble(a->data(), a->size(), 33);
@@ -217,7 +217,7 @@ void StretchCopyGroup(Size from, Size to, Size source_surface) {
                };
              })
       .Peer("SDL_SoftStretch",
-            [from, to, source_surface, group](benchmark::State& state) -> Body {
+            [from, to, source_surface, group](comparison::Setup& state) -> Body {
               auto s = std::make_shared<peers::Surface8>(source_surface);
               auto d = std::make_shared<peers::Surface8>(to);
               Scribble(s->Pixels(), Bytes(source_surface), 33);
@@ -234,7 +234,7 @@ void StretchCopyGroup(Size from, Size to, Size source_surface) {
               return [body] { benchmark::DoNotOptimize(body()); };
             })
       .Peer("pixman_nearest",
-            [from, to, source_surface, group](benchmark::State&) -> Body {
+            [from, to, source_surface, group](comparison::Setup&) -> Body {
               auto s = std::make_shared<peers::Surface8>(source_surface);
               auto d = std::make_shared<peers::Surface8>(to);
               Scribble(s->Pixels(), Bytes(source_surface), 33);
@@ -261,7 +261,7 @@ void StretchCopyGroup(Size from, Size to, Size source_surface) {
                                       to.Height);
               return body;
             })
-      .Ours([from, to, source_surface, group](benchmark::State& state) -> Body {
+      .Ours([from, to, source_surface, group](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& s = boards->Add(state, source_surface);
         graphics::Surface& d = boards->Add(state, to);
@@ -301,7 +301,7 @@ void PcxGroups(Size size, bool board) {
   std::string case_name = size.Name() + (board ? "_board" : "_picture");
   auto picture = PcxPicture(size, board);
   auto bytes = static_cast<uint32_t>(Bytes(size));
-  auto limit = [size, picture](benchmark::State&) -> Body {
+  auto limit = [size, picture](comparison::Setup&) -> Body {
     auto to = std::make_shared<peers::HostBuffer>(Bytes(size));
     return [picture, to] {
       std::memcpy(to->data(), picture->data(), to->size());
@@ -310,7 +310,7 @@ void PcxGroups(Size size, bool board) {
   };
   // The picture in a flat block, and room for its encoding (at most two
   // bytes a pixel).
-  auto load = [picture, bytes](benchmark::State& state, our_side::Boards& boards,
+  auto load = [picture, bytes](comparison::Setup& state, our_side::Boards& boards,
                                uint16_t& packed) {
     uint16_t plain = boards.Block(state, bytes);
     packed = boards.Block(state, 2 * bytes);
@@ -320,7 +320,7 @@ void PcxGroups(Size size, bool board) {
   };
   Group(std::string("PackPcxRuns"), case_name, Work{double(bytes), 1})
       .Limit("memcpy", limit)
-      .Ours([load, bytes](benchmark::State& state) -> Body {
+      .Ours([load, bytes](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         uint16_t packed = 0;
         uint16_t plain = load(state, *boards, packed);
@@ -333,7 +333,7 @@ void PcxGroups(Size size, bool board) {
       });
   Group(std::string("UnpackPcxRuns"), case_name, Work{double(bytes), 1})
       .Limit("memcpy", limit)
-      .Ours([load, bytes, picture](benchmark::State& state) -> Body {
+      .Ours([load, bytes, picture](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         uint16_t packed = 0;
         uint16_t plain = load(state, *boards, packed);
@@ -357,7 +357,7 @@ void PcxGroups(Size size, bool board) {
 // --- PutImage and GetImage ---------------------------------------------------
 
 void ImageGroups(Size size) {
-  auto limit = [size](benchmark::State&) -> Body {
+  auto limit = [size](comparison::Setup&) -> Body {
     auto a = std::make_shared<peers::HostBuffer>(Bytes(size));
     auto b = std::make_shared<peers::HostBuffer>(Bytes(size));
     Scribble(a->data(), a->size(), 36);
@@ -368,7 +368,7 @@ void ImageGroups(Size size) {
   };
   auto bytes = static_cast<uint32_t>(Bytes(size));
   // A surface and an image block of its size.
-  auto prepare = [size, bytes](benchmark::State& state, our_side::Boards& boards,
+  auto prepare = [size, bytes](comparison::Setup& state, our_side::Boards& boards,
                                graphics::Surface*& s) {
     s = &boards.Add(state, size);
     uint16_t block = boards.Block(state, 4 + bytes);
@@ -380,7 +380,7 @@ void ImageGroups(Size size) {
   };
   Group(std::string("PutImage"), size.Name(), Work{double(bytes), 1})
       .Limit("memcpy", limit)
-      .Ours([prepare](benchmark::State& state) -> Body {
+      .Ours([prepare](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface* s = nullptr;
         uint16_t block = prepare(state, *boards, s);
@@ -389,7 +389,7 @@ void ImageGroups(Size size) {
       });
   Group(std::string("GetImage"), size.Name(), Work{double(bytes), 1})
       .Limit("memcpy", limit)
-      .Ours([prepare, size](benchmark::State& state) -> Body {
+      .Ours([prepare, size](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface* s = nullptr;
         uint16_t block = prepare(state, *boards, s);

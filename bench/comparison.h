@@ -1,34 +1,53 @@
 // Registration of side-by-side comparisons. Each case of an operation is a
-// group registered in this order, so that the group runs back to back and
-// the baselines are timed before the benchmark that reports against them:
+// group of benchmarks:
 //
 //   BM_<Operation>/<case>/<limit>   label "limit"  memset or memcpy of the same bytes
 //   BM_<Operation>/<case>/<peer>    label "peer"   the same work in SDL2, SDL2_gfx or pixman
 //   BM_<Operation>/<case>/<ref>     label "reference" the same loop with no machine
 //   BM_<Operation>/<case>           label "ours"   counters vs_limit, vs_peer, vs_reference
 //
-// vs_peer and vs_reference are taken against the fastest peer and the fastest
-// reference of the group. bench/compare.py reads these names and labels to
-// print the table, from the medians of all repetitions.
+// After its own timing, ours runs every side of the group in paired rounds
+// (paired_rounds.h) and reports, per side, paired_seconds/<side> (the median
+// time of one iteration; paired_seconds for ours) and vs/<side> (the side's
+// time over ours in the same round, the median over the rounds). vs_limit,
+// vs_peer and vs_reference are those ratios for the limit, the fastest peer
+// and the fastest reference. bench/compare.py reads these names, labels and
+// counters to print the table, from the medians of all repetitions.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
-#include <limits>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "paired_rounds.h"
 #include "side_by_side.h"
 
 namespace comparison {
 
+// What a side's set-up leaves: an error that skips its benchmark, and
+// counters for it. A set-up gets one of its own, so that ours can set up the
+// other sides again for the paired rounds without taking on their errors or
+// counters.
+class Setup {
+ public:
+  void SkipWithError(const char* message) { error_ = message; }
+  bool error_occurred() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+  benchmark::UserCounters counters;
+
+ private:
+  std::string error_;
+};
+
 // What one benchmark of a group does: Prepare runs once, outside the timing,
 // and returns the body that one iteration runs.
 using Body = std::function<void()>;
-using Prepare = std::function<Body(benchmark::State&)>;
+using Prepare = std::function<Body(Setup&)>;
 
 // Work per iteration, for the rate counters.
 struct Work {
@@ -47,49 +66,91 @@ class Group {
   const std::string& Name() const { return prefix_; }
 
   Group& Limit(const std::string& name, Prepare prepare) {
-    limit_ = Add(prefix_ + "/" + name, "limit", std::move(prepare), nullptr);
+    Add(name, "limit", std::move(prepare), nullptr);
     return *this;
   }
   Group& Peer(const std::string& name, Prepare prepare, Finish finish = nullptr) {
-    peers_.push_back(Add(prefix_ + "/" + name, "peer", std::move(prepare), std::move(finish)));
+    Add(name, "peer", std::move(prepare), std::move(finish));
     return *this;
   }
   // A no-machine reference of the same loop: ours reports vs_reference.
   Group& Reference(const std::string& name, Prepare prepare) {
-    references_.push_back(Add(prefix_ + "/" + name, "reference", std::move(prepare), nullptr));
+    Add(name, "reference", std::move(prepare), nullptr);
     return *this;
   }
   Group& Ours(Prepare prepare, Finish finish = nullptr) {
-    std::string limit = limit_;
-    std::vector<std::string> peers = peers_, references = references_;
+    std::vector<Baseline> baselines = baselines_;
     Work work = work_;
     benchmark::RegisterBenchmark(prefix_.c_str(), [=](benchmark::State& state) {
-      Body body = prepare(state);
-      if (state.error_occurred()) return;
-      double seconds = side_by_side::TimeLoop(state, body);
+      Body body = SetUp(state, prepare);
+      if (!body) return;
+      side_by_side::TimeLoop(state, body);
       state.SetLabel("ours");
       Rates(state, work);
-      if (!limit.empty()) side_by_side::ReportRatio(state, "vs_limit", limit, seconds);
-      ReportFastest(state, "vs_peer", peers, seconds);
-      ReportFastest(state, "vs_reference", references, seconds);
       if (finish) finish(state);
+      Pair(state, body, baselines);
     })->Unit(benchmark::kMicrosecond);
     return *this;
   }
 
  private:
-  std::string Add(const std::string& name, const char* role, Prepare prepare, Finish finish) {
+  struct Baseline {
+    std::string Name;
+    std::string Role;
+    Prepare Make;
+  };
+
+  void Add(const std::string& name, const char* role, Prepare prepare, Finish finish) {
+    baselines_.push_back({name, role, prepare});
     Work work = work_;
-    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-      Body body = prepare(state);
-      if (state.error_occurred()) return;
-      double seconds = side_by_side::TimeLoop(state, body);
-      side_by_side::RecordBaseline(name, seconds);
+    benchmark::RegisterBenchmark((prefix_ + "/" + name).c_str(), [=](benchmark::State& state) {
+      Body body = SetUp(state, prepare);
+      if (!body) return;
+      side_by_side::TimeLoop(state, body);
       state.SetLabel(role);
       Rates(state, work);
       if (finish) finish(state);
     })->Unit(benchmark::kMicrosecond);
-    return name;
+  }
+
+  // Runs `prepare` with a set-up of its own and hands its error and counters
+  // to the benchmark; no body when it failed.
+  static Body SetUp(benchmark::State& state, const Prepare& prepare) {
+    Setup setup;
+    Body body = prepare(setup);
+    for (const auto& [name, value] : setup.counters) state.counters[name] = value;
+    if (setup.error_occurred()) {
+      state.SkipWithError(setup.Error().c_str());
+      return nullptr;
+    }
+    return body;
+  }
+
+  // Ours and every baseline that sets up, in paired rounds.
+  static void Pair(benchmark::State& state, const Body& ours,
+                   const std::vector<Baseline>& baselines) {
+    std::vector<paired_rounds::Side> sides{{"", ours}};
+    std::vector<const Baseline*> paired;
+    for (const Baseline& b : baselines) {
+      Setup setup;
+      Body body = b.Make(setup);
+      if (setup.error_occurred() || !body) continue;
+      sides.push_back({b.Name, body});
+      paired.push_back(&b);
+    }
+    paired_rounds::Result r = paired_rounds::Run(sides);
+    state.counters["paired_seconds"] = r.Seconds[0];
+    // The fastest peer and the fastest reference take the least time: the
+    // lowest ratio of their kind.
+    std::map<std::string, double> fastest;
+    for (std::size_t i = 1; i < sides.size(); ++i) {
+      const Baseline& b = *paired[i - 1];
+      state.counters["paired_seconds/" + b.Name] = r.Seconds[i];
+      state.counters["vs/" + b.Name] = r.VsFirst[i];
+      auto [it, first] = fastest.try_emplace(b.Role, r.VsFirst[i]);
+      if (!first) it->second = std::min(it->second, r.VsFirst[i]);
+    }
+    for (const auto& [role, value] : fastest) state.counters["vs_" + role] = value;
   }
 
   static void Rates(benchmark::State& state, Work work) {
@@ -98,25 +159,9 @@ class Group {
     if (work.Items > 0) state.SetItemsProcessed(static_cast<int64_t>(work.Items * n));
   }
 
-  static void ReportFastest(benchmark::State& state, const char* counter,
-                            const std::vector<std::string>& baselines, double seconds) {
-    double best = std::numeric_limits<double>::infinity();
-    std::string best_name;
-    for (const auto& b : baselines) {
-      auto it = side_by_side::Baselines().find(b);
-      if (it != side_by_side::Baselines().end() && it->second < best) {
-        best = it->second;
-        best_name = b;
-      }
-    }
-    if (!best_name.empty()) side_by_side::ReportRatio(state, counter, best_name, seconds);
-  }
-
   std::string prefix_;
   Work work_;
-  std::string limit_;
-  std::vector<std::string> peers_;
-  std::vector<std::string> references_;
+  std::vector<Baseline> baselines_;
 };
 
 // Pictures the peers left behind, by the peer's benchmark name

@@ -18,7 +18,7 @@ namespace {
 
 template <class BoardType>
 comparison::Prepare Reference() {
-  return [](benchmark::State&) -> comparison::Body {
+  return [](comparison::Setup&) -> comparison::Body {
     auto boards = std::make_shared<ReferenceGenerations<BoardType>>();
     return [boards] { boards->Step(); };
   };
@@ -37,7 +37,7 @@ struct OurGenerations {
   comparison::Group("NextGeneration", "320x200", comparison::Work{0, 1})
       .Reference("plain_reference", Reference<PlainBoard>())
       .Reference("layout_reference", Reference<LayoutBoard>())
-      .Ours([](benchmark::State& state) -> comparison::Body {
+      .Ours([](comparison::Setup& state) -> comparison::Body {
         auto ours = std::make_shared<OurGenerations>();
         for (auto& b : ours->Board)
           if (!b.Allocate(kLifeWidth, kLifeHeight)) state.SkipWithError("no memory for a board");

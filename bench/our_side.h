@@ -36,7 +36,9 @@ class Boards {
   Boards& operator=(const Boards&) = delete;
 
   // A zero-filled surface of its own memory; skips the benchmark without one.
-  graphics::Surface& Add(benchmark::State& state, figures::Size size) {
+  // State: a benchmark's state or a comparison's set-up.
+  template <class State>
+  graphics::Surface& Add(State& state, figures::Size size) {
     surfaces_.push_back(std::make_unique<graphics::Surface>());
     if (!surfaces_.back()->Allocate(size.Width, size.Height))
       state.SkipWithError("no memory for a surface");
@@ -44,7 +46,8 @@ class Boards {
   }
 
   // A flat block of `size` bytes (for image blocks and codec buffers).
-  uint16_t Block(benchmark::State& state, uint32_t size) {
+  template <class State>
+  uint16_t Block(State& state, uint32_t size) {
     uint16_t selector = 0;
     pmode::AllocFlat(selector, size);
     if (selector == 0) state.SkipWithError("no memory for a block");
@@ -68,7 +71,7 @@ inline uint8_t* Pixels(graphics::Surface& s) {
 // and near_pixels/<peer> (1: every pixel has its like within one step in the
 // other). A peer that has not run yet (repetitions in random order) is
 // missing from this repetition's counters only.
-inline void CompareWithPeers(benchmark::State& state, const std::string& group,
+inline void CompareWithPeers(comparison::Setup& state, const std::string& group,
                              graphics::Surface& ours, figures::Size size) {
   const std::string prefix = group + "/";
   for (auto it = comparison::PeerPictures().lower_bound(prefix);

@@ -22,7 +22,7 @@ inline std::size_t Bytes(figures::Size size) { return std::size_t{size.Width} * 
 
 // One memset a row of each rectangle, in its colour.
 inline comparison::Prepare MemsetEachRow(figures::Size size, Rects rects) {
-  return [size, rects](benchmark::State&) -> comparison::Body {
+  return [size, rects](comparison::Setup&) -> comparison::Body {
     auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
     return [buffer, rects, size] {
       for (std::size_t i = 0; i < rects->size(); ++i) {
@@ -40,7 +40,7 @@ inline comparison::Prepare MemsetEachRow(figures::Size size, Rects rects) {
 // source its bytes.
 template <class Fill>
 comparison::Prepare MemcpyEachRow(figures::Size size, Moves moves, Fill fill) {
-  return [size, moves, fill](benchmark::State&) -> comparison::Body {
+  return [size, moves, fill](comparison::Setup&) -> comparison::Body {
     auto from = std::make_shared<peers::HostBuffer>(Bytes(size));
     auto to = std::make_shared<peers::HostBuffer>(Bytes(size));
     fill(from->data(), from->size());
