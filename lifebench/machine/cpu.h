@@ -54,6 +54,8 @@ inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t cou
 inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count);
 inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset);
 inline uint32_t WritableBytes(uint16_t selector, uint32_t offset);
+struct MoveSegments;
+inline MoveSegments SegmentsOfMove(uint16_t source, uint16_t target);
 
 /// The decoded descriptors, private to the machine: the descriptor table
 /// fills it, the checked accesses below read it. One array per field,
@@ -111,6 +113,7 @@ class SegmentTable {
   friend uint8_t* WriteRange(uint16_t, uint32_t, uint32_t);
   friend uint32_t ReadableBytes(uint16_t, uint32_t);
   friend uint32_t WritableBytes(uint16_t, uint32_t);
+  friend MoveSegments SegmentsOfMove(uint16_t, uint16_t);
 };
 
 /// What the processor holds of its machine: the decoded segments, which the
@@ -231,6 +234,22 @@ inline uint32_t WritableBytes(uint16_t selector, uint32_t offset) {
   return offset < end ? end - offset : 0;
 }
 /// @}
+
+/// The two segments of a move from one selector to another, from offset 0,
+/// read with one look at the table: for routines that check many ranges of
+/// the two against them at once.
+struct MoveSegments {
+  const uint8_t* From;  ///< ReadRange(source, 0, Readable)
+  uint32_t Readable;    ///< ReadableBytes(source, 0)
+  uint8_t* To;          ///< WriteRange(target, 0, Writable)
+  uint32_t Writable;    ///< WritableBytes(target, 0)
+};
+/// The segments of a move from `source` to `target`; a bulk access, so a
+/// carried stop is taken here.
+inline MoveSegments SegmentsOfMove(uint16_t source, uint16_t target) {
+  const SegmentTable& t = SegmentTable::BoundForRange();
+  return {t.ReadHost[source], t.ReadEnd[source], t.WriteHost[target], t.WriteEnd[target]};
+}
 
 }  // namespace cpu
 }  // namespace machine
