@@ -10,11 +10,13 @@
 namespace graphics::flat {
 
 // True when `count` rows from `first` follow one another with no gap, each
-// `width` bytes long. (No early exit: the loop compiles to vector compares.)
+// `width` bytes long. (No early exit, and each row against the one before
+// it through one pointer: the loop compiles to vector loads and compares.)
 inline bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_t width) {
   if (first + count > kMaxRows) return false;
-  uint32_t start = s.RowOffset[first], gaps = 0;
-  for (uint32_t i = 1; i < count; ++i) gaps |= s.RowOffset[first + i] - (start + i * width);
+  const uint32_t* rows = &s.RowOffset[first];
+  uint32_t gaps = 0;
+  for (uint32_t i = 1; i < count; ++i) gaps |= rows[i] - rows[i - 1] - width;
   return gaps == 0;
 }
 
