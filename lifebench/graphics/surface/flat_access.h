@@ -171,36 +171,61 @@ inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t
   FillShort(p, count, value);
 }
 
-// Copies 1 to 64 bytes inline, every byte loaded before one is stored: the
-// bytes memmove gives, with overlapping 4-, 8- and 16-byte units.
+// Copies of `count` bytes inline in the range each name gives, every byte
+// loaded before one is stored: the bytes memmove gives, with overlapping 2-,
+// 4-, 8- and 16-byte units. A loop over rows of one width picks one of them for
+// all its rows.
+inline void CopyUnder4(uint8_t* to, const uint8_t* from, uint32_t count) {
+  uint8_t a = from[0], b = from[count / 2], c = from[count - 1];
+  to[0] = a;
+  to[count / 2] = b;
+  to[count - 1] = c;
+}
+inline void Copy2To3(uint8_t* to, const uint8_t* from, uint32_t count) {
+  uint16_t head, tail;
+  std::memcpy(&head, from, 2);
+  std::memcpy(&tail, from + count - 2, 2);
+  std::memcpy(to, &head, 2);
+  std::memcpy(to + count - 2, &tail, 2);
+}
+inline void Copy4To7(uint8_t* to, const uint8_t* from, uint32_t count) {
+  uint32_t head, tail;
+  std::memcpy(&head, from, 4);
+  std::memcpy(&tail, from + count - 4, 4);
+  std::memcpy(to, &head, 4);
+  std::memcpy(to + count - 4, &tail, 4);
+}
+inline void Copy8To15(uint8_t* to, const uint8_t* from, uint32_t count) {
+  uint64_t head = detail::Load8(from), tail = detail::Load8(from + count - 8);
+  detail::Store8(to, head);
+  detail::Store8(to + count - 8, tail);
+}
+inline void Copy16To32(uint8_t* to, const uint8_t* from, uint32_t count) {
+  detail::Unit16 head = detail::Load16(from), tail = detail::Load16(from + count - 16);
+  detail::Store16(to, head);
+  detail::Store16(to + count - 16, tail);
+}
+inline void Copy33To64(uint8_t* to, const uint8_t* from, uint32_t count) {
+  detail::Unit16 a = detail::Load16(from), b = detail::Load16(from + 16),
+                 c = detail::Load16(from + count - 32), d = detail::Load16(from + count - 16);
+  detail::Store16(to, a);
+  detail::Store16(to + 16, b);
+  detail::Store16(to + count - 32, c);
+  detail::Store16(to + count - 16, d);
+}
+
+// Copies 1 to 64 bytes inline as the copies above do.
 inline void CopyShort(uint8_t* to, const uint8_t* from, uint32_t count) {
-  if (count > 32) {
-    detail::Unit16 a = detail::Load16(from), b = detail::Load16(from + 16),
-                   c = detail::Load16(from + count - 32), d = detail::Load16(from + count - 16);
-    detail::Store16(to, a);
-    detail::Store16(to + 16, b);
-    detail::Store16(to + count - 32, c);
-    detail::Store16(to + count - 16, d);
-  } else if (count >= 16) {
-    detail::Unit16 head = detail::Load16(from), tail = detail::Load16(from + count - 16);
-    detail::Store16(to, head);
-    detail::Store16(to + count - 16, tail);
-  } else if (count >= 8) {
-    uint64_t head = detail::Load8(from), tail = detail::Load8(from + count - 8);
-    detail::Store8(to, head);
-    detail::Store8(to + count - 8, tail);
-  } else if (count >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + count - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + count - 4, &tail, 4);
-  } else {
-    uint8_t a = from[0], b = from[count / 2], c = from[count - 1];
-    to[0] = a;
-    to[count / 2] = b;
-    to[count - 1] = c;
-  }
+  if (count > 32)
+    Copy33To64(to, from, count);
+  else if (count >= 16)
+    Copy16To32(to, from, count);
+  else if (count >= 8)
+    Copy8To15(to, from, count);
+  else if (count >= 4)
+    Copy4To7(to, from, count);
+  else
+    CopyUnder4(to, from, count);
 }
 
 // CopyFlat's bytes for one span already checked: a short copy gives memmove's

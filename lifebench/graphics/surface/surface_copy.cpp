@@ -24,69 +24,130 @@ ScreenSurface* BehindWindow(Surface& source) {
   return dynamic_cast<ScreenSurface*>(&source);
 }
 
+// `Count` rows of `Width` bytes, source row `First` + i at column `SourceX`
+// to target row `TargetFirst` + i (16-bit) at column `TargetX`.
+struct RowCopy {
+  uint32_t SourceX, TargetX, TargetFirst, Width, First, Count;
+
+  // The rows after the first `done`.
+  RowCopy After(uint32_t done) const {
+    return {SourceX, TargetX,      static_cast<uint16_t>(TargetFirst + done),
+            Width,   First + done, Count - done};
+  }
+};
+
+// One CopyFlat of row `i`, its checks and its double-word moves inlined:
+// faults at a row outside a segment or the row table.
+inline void CopyOneRow(Surface& source, Surface& target, const RowCopy& rows, uint32_t i) {
+  uint32_t from = flat::RowStart(source, rows.First + i) + rows.SourceX;
+  uint32_t to = flat::RowStart(target, static_cast<uint16_t>(rows.TargetFirst + i)) + rows.TargetX;
+  flat::CopySpan(source.Selector, from, target.Selector, to, rows.Width);
+}
+
+// How many of the rows lie in the row table on both sides: row indices from
+// 1200 up have no entry, and RowStart faults on them.
+inline uint32_t RowsInTable(const RowCopy& rows) {
+  uint32_t last = std::max(rows.First, rows.TargetFirst);
+  return last >= kMaxRows ? 0 : std::min(rows.Count, kMaxRows - last);
+}
+
+// Calls `copy_rows` with the inline copy of rows of `width` bytes, 1 to
+// 63, chosen once for all the rows.
+template <class CopyRows>
+[[gnu::always_inline]] inline uint32_t WithNarrowCopy(uint32_t width, CopyRows copy_rows) {
+  if (width == 1) return copy_rows([](uint8_t* to, const uint8_t* from, uint32_t) { *to = *from; });
+  if (width < 4) return copy_rows(flat::Copy2To3);
+  if (width < 8) return copy_rows(flat::Copy4To7);
+  if (width < 16) return copy_rows(flat::Copy8To15);
+  if (width <= 32) return copy_rows(flat::Copy16To32);
+  return copy_rows(flat::Copy33To64);
+}
+
+// Rows of 1 to 63 bytes, each segment's limit and host address read once:
+// copies the rows that lie inside both segments, and whose targets do not
+// start inside their sources, up to the first that does not; returns how
+// many. Between segments that share no memory no target can, and the check
+// is left out.
+template <bool kApart>
+[[gnu::always_inline]] inline uint32_t CopyNarrowRowsInside(Surface& source, Surface& target,
+                                                            const RowCopy& rows) {
+  uint32_t width = rows.Width, count = RowsInTable(rows);
+  machine::cpu::MoveSegments segments =
+      machine::cpu::SegmentsOfMove(source.Selector, target.Selector);
+  if (kApart && !(segments.From + segments.Readable <= segments.To ||
+                  segments.To + segments.Writable <= segments.From))
+    return 0;
+  const uint32_t* from_rows = &source.RowOffset[rows.First];
+  const uint32_t* to_rows = &target.RowOffset[rows.TargetFirst];
+  uint32_t from_add = source.BaseOffset + rows.SourceX, to_add = target.BaseOffset + rows.TargetX;
+  return WithNarrowCopy(width, [&](auto copy_row) {
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t from = from_rows[i] + from_add, to = to_rows[i] + to_add;
+      if (uint64_t{from} + width > segments.Readable || uint64_t{to} + width > segments.Writable)
+        return i;
+      const uint8_t* f = segments.From + from;
+      uint8_t* t = segments.To + to;
+      // t - f from 1 to width - 1: the target starts inside the source.
+      if (!kApart &&
+          reinterpret_cast<uintptr_t>(t) - reinterpret_cast<uintptr_t>(f) - 1 < width - 1)
+        return i;
+      copy_row(t, f, width);
+    }
+    return count;
+  });
+}
+
+// Narrow rows inline while they are inside and their targets do not start
+// inside their sources. The row where that stops takes CopyFlat's checks and
+// moves, which fault at a row outside a segment or the row table and repeat
+// the moved pattern in a target that starts inside its source; the rows
+// after it go inline again. Out of line: CopyRect calls it only for the
+// rows its inline copy leaves.
+[[gnu::noinline]] void CopyNarrowRows(Surface& source, Surface& target, const RowCopy& all) {
+  RowCopy rows = all.After(CopyNarrowRowsInside<false>(source, target, all));
+  while (rows.Count != 0) {
+    CopyOneRow(source, target, rows, 0);
+    rows = rows.After(1);
+    rows = rows.After(CopyNarrowRowsInside<false>(source, target, rows));
+  }
+}
+
 // Rows of 64 bytes or more. Runs of rows that lie inside both segments and
 // do not overlap move in wide units with the limits read once; a row outside
 // them, or overlapping, takes CopyFlat's own checks and moves.
-void CopyWideRows(Surface& source, uint16_t source_x, uint32_t first, Surface& target,
-                  uint16_t target_x, uint16_t target_first, uint32_t count, uint16_t width) {
-  for (uint32_t i = 0; i < count;) {
+void CopyWideRows(Surface& source, Surface& target, const RowCopy& rows) {
+  for (uint32_t i = 0; i < rows.Count;) {
     // Row indices from 1200 up have no row table entry; RowStart faults on them.
-    uint32_t last_row = std::max(first + i, uint32_t{target_first} + i);
+    uint32_t last_row = std::max(rows.First, rows.TargetFirst) + i;
     if (last_row < kMaxRows) {
       std::span<const uint8_t> from = flat::Readable(source.Selector);
       std::span<uint8_t> to = flat::Writable(target.Selector);
-      i += flat::MoveRowsWhileInside(
-          {from.data(), from.size(), &source.RowOffset[first + i], source.BaseOffset + source_x},
-          {to.data(), to.size(), &target.RowOffset[target_first + i], target.BaseOffset + target_x},
-          std::min(count - i, kMaxRows - last_row), width);
-      if (i == count) return;
+      i += flat::MoveRowsWhileInside({from.data(), from.size(), &source.RowOffset[rows.First + i],
+                                      source.BaseOffset + rows.SourceX},
+                                     {to.data(), to.size(), &target.RowOffset[rows.TargetFirst + i],
+                                      target.BaseOffset + rows.TargetX},
+                                     std::min(rows.Count - i, kMaxRows - last_row),
+                                     static_cast<uint16_t>(rows.Width));
+      if (i == rows.Count) return;
     }
-    uint32_t from = flat::RowStart(source, first + i) + source_x;
-    uint32_t to = flat::RowStart(target, static_cast<uint16_t>(target_first + i)) + target_x;
-    flat::CopySpan(source.Selector, from, target.Selector, to, width);
+    CopyOneRow(source, target, rows, i);
     ++i;
   }
 }
 
-// Rows under 64 bytes that all lie inside both segments, checked once for the
-// whole rectangle and then copied inline, each as CopyFlat copies it. False,
-// with nothing copied, when a row would leave a segment or the row table:
-// the row-by-row path then faults at that row.
-bool CopyNarrowRowsInside(Surface& source, uint16_t source_x, uint32_t first, Surface& target,
-                          uint16_t target_x, uint16_t target_first, uint32_t count,
-                          uint16_t width) {
-  if (first + count > kMaxRows || uint32_t{target_first} + count > kMaxRows) return false;
-  uint64_t source_end = uint64_t{flat::HighestRowStart(source, first, count, source_x)} + width;
-  uint64_t target_end =
-      uint64_t{flat::HighestRowStart(target, target_first, count, target_x)} + width;
-  uint32_t readable = flat::ReadableBytes(source.Selector, 0);
-  uint32_t writable = flat::WritableBytes(target.Selector, 0);
-  if (source_end > readable || target_end > writable) return false;
-  const uint8_t* from = machine::cpu::ReadRange(source.Selector, 0, readable);
-  uint8_t* to = machine::cpu::WriteRange(target.Selector, 0, writable);
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t source_at = source.BaseOffset + source.RowOffset[first + i] + source_x;
-    uint32_t target_at = target.BaseOffset + target.RowOffset[target_first + i] + target_x;
-    flat::CopyChecked(to + target_at, from + source_at, width);
-  }
-  return true;
-}
-
-// Copies `count` rows of `width` bytes, source row `first` + i at column
-// `source_x` to destination row `target_first` + i (16-bit) at `target_x`.
 // Rows that lie back to back on both sides, in memory that does not overlap,
 // are one block move: the same bytes as one CopyFlat per row.
-void CopyRows(Surface& source, uint16_t source_x, uint32_t first, Surface& target,
-              uint16_t target_x, uint16_t target_first, uint32_t count, uint16_t width) {
-  if (width == 0 || count == 0) return;
+void CopyRows(Surface& source, Surface& target, const RowCopy& rows) {
+  uint32_t width = rows.Width;
+  if (width == 0 || rows.Count == 0) return;
   // The pitches tell at once when either side has gaps; only then are the
   // row tables scanned.
   if (source.BytesPerRow == width && target.BytesPerRow == width &&
-      flat::BackToBack(source, first, count, width) &&
-      flat::BackToBack(target, target_first, count, width)) {
-    uint32_t from = flat::RowStart(source, first) + source_x;
-    uint32_t to = flat::RowStart(target, target_first) + target_x;
-    uint64_t total = uint64_t{count} * width;
+      flat::BackToBack(source, rows.First, rows.Count, width) &&
+      flat::BackToBack(target, rows.TargetFirst, rows.Count, width)) {
+    uint32_t from = flat::RowStart(source, rows.First) + rows.SourceX;
+    uint32_t to = flat::RowStart(target, rows.TargetFirst) + rows.TargetX;
+    uint64_t total = uint64_t{rows.Count} * width;
     if (flat::CanRead(source.Selector, from, total) && flat::CanWrite(target.Selector, to, total)) {
       auto bytes = static_cast<uint32_t>(total);
       const uint8_t* host_from = machine::cpu::ReadRange(source.Selector, from, bytes);
@@ -97,20 +158,36 @@ void CopyRows(Surface& source, uint16_t source_x, uint32_t first, Surface& targe
       }
     }
   }
-  if (width >= 64) {
-    CopyWideRows(source, source_x, first, target, target_x, target_first, count, width);
+  if (width >= 64)
+    CopyWideRows(source, target, rows);
+  else
+    CopyNarrowRows(source, target, rows);
+}
+
+// CopyRect of every rectangle but the small ones CopyRect copies inline.
+// A source on VideoSelector lies behind the VGA window: a screen is asked
+// for each row, a view of it is read through its selector. Out of line and
+// with CopyRect's own arguments, so that CopyRect jumps here and its inline
+// path saves few registers.
+[[gnu::noinline]] void CopyRectRows(Surface& target, int16_t dest_x, int16_t dest_y,
+                                    Surface& source, int16_t x1, int16_t y1, int16_t x2,
+                                    int16_t y2) {
+  auto first = static_cast<uint16_t>(y1), end = static_cast<uint16_t>(y2);
+  RowCopy rows{static_cast<uint16_t>(x1),
+               static_cast<uint16_t>(dest_x),
+               static_cast<uint16_t>(dest_y),
+               static_cast<uint16_t>(x2 - x1 + 1),
+               first,
+               uint32_t{end} - first + 1};
+  if (ScreenSurface* screen = BehindWindow(source)) {
+    for (uint32_t i = 0; i < rows.Count; ++i) {
+      auto row = static_cast<uint16_t>(rows.TargetFirst + i);
+      FlatPointer to{flat::RowStart(target, row) + rows.TargetX, target.Selector};
+      screen->ReadSpan(x1, static_cast<int16_t>(first + i), to, static_cast<uint16_t>(rows.Width));
+    }
     return;
   }
-  // A few rows cost less to check one by one than to scan for the highest.
-  if (count >= 4 &&
-      CopyNarrowRowsInside(source, source_x, first, target, target_x, target_first, count, width))
-    return;
-  // One CopyFlat per row, its checks and its double-word moves inlined.
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t from = flat::RowStart(source, first + i) + source_x;
-    uint32_t to = flat::RowStart(target, static_cast<uint16_t>(target_first + i)) + target_x;
-    flat::CopySpan(source.Selector, from, target.Selector, to, width);
-  }
+  CopyRows(source, target, rows);
 }
 
 }  // namespace
@@ -127,7 +204,7 @@ void Surface::CopySurface(Surface& source) {
                        width);
     return;
   }
-  CopyRows(source, 0, 0, *this, 0, 0, last + 1, width);
+  CopyRows(source, *this, {0, 0, 0, width, 0, last + 1});
 }
 
 // Neither sorts nor clips: the caller keeps the rectangle inside the source
@@ -135,20 +212,23 @@ void Surface::CopySurface(Surface& source) {
 void Surface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, int16_t x1, int16_t y1,
                        int16_t x2, int16_t y2) {
   if (source.Selector == 0) return;
-  auto width = static_cast<uint16_t>(x2 - x1 + 1);
   auto first = static_cast<uint16_t>(y1), end = static_cast<uint16_t>(y2);
   if (first > end) return;
-  uint32_t rows = uint32_t{end} - first + 1;
-  if (ScreenSurface* screen = BehindWindow(source)) {
-    for (uint32_t i = 0; i < rows; ++i) {
-      auto row = static_cast<uint16_t>(dest_y + i);
-      FlatPointer to{flat::RowStart(*this, row) + static_cast<uint16_t>(dest_x), Selector};
-      screen->ReadSpan(x1, static_cast<int16_t>(first + i), to, width);
-    }
+  const RowCopy rows{static_cast<uint16_t>(x1),
+                     static_cast<uint16_t>(dest_x),
+                     static_cast<uint16_t>(dest_y),
+                     static_cast<uint16_t>(x2 - x1 + 1),
+                     first,
+                     uint32_t{end} - first + 1};
+  // Small rectangles inline, unless the source is as wide as their rows:
+  // its rows may then lie back to back and move as one block.
+  if (rows.Width - 1u < 63u && source.BytesPerRow != rows.Width &&
+      source.Selector != Graphics->VideoSelector) {
+    uint32_t done = CopyNarrowRowsInside<true>(source, *this, rows);
+    if (done != rows.Count) CopyNarrowRows(source, *this, rows.After(done));
     return;
   }
-  CopyRows(source, static_cast<uint16_t>(x1), first, *this, static_cast<uint16_t>(dest_x),
-           static_cast<uint16_t>(dest_y), rows, width);
+  CopyRectRows(*this, dest_x, dest_y, source, x1, y1, x2, y2);
 }
 
 }  // namespace graphics

@@ -126,6 +126,67 @@ TEST_F(SurfaceTest, CopyRectMovesRowsOfEveryWidth) {
   ExpectGuardsIntact();
 }
 
+// Copies one row as CopyFlat does, in `bytes`: memmove's bytes, except into a
+// target that starts inside its source, where upward double words repeat the
+// moved pattern.
+void CopyFlatRow(std::vector<uint8_t>& bytes, uint32_t to, uint32_t from, uint32_t width) {
+  if (to <= from || to >= from + width) {
+    std::memmove(bytes.data() + to, bytes.data() + from, width);
+    return;
+  }
+  uint32_t i = 0;
+  for (; i + 4 <= width; i += 4) {
+    uint8_t unit[4];
+    std::memcpy(unit, bytes.data() + from + i, 4);
+    std::memcpy(bytes.data() + to + i, unit, 4);
+  }
+  for (; i < width; ++i) bytes[to + i] = bytes[from + i];
+}
+
+// Rectangles 1 to 64 bytes wide and 1 to 6 rows high, row after row as
+// CopyFlat copies them: into a view (BaseOffset past 0) of another board,
+// and within one board moved down over their own rows and right over
+// themselves.
+TEST_F(SurfaceTest, CopyRectMovesRectanglesOfEveryNarrowWidthRowByRow) {
+  constexpr uint16_t kWidth = 80, kHeight = 12;
+  for (int16_t width = 1; width <= 64; ++width)
+    for (int16_t height : {int16_t{1}, int16_t{2}, int16_t{3}, int16_t{6}}) {
+      SCOPED_TRACE(::testing::Message() << width << "x" << height);
+      struct Move {
+        const char* Name;
+        bool WithinOne;
+        int16_t DestX, DestY, X1, Y1;
+      };
+      for (const Move& m :
+           {Move{"IntoAView", false, 2, 3, 5, 1}, Move{"DownOverItself", true, 4, 2, 3, 1},
+            Move{"RightOverItself", true, 6, 1, 3, 1}}) {
+        SCOPED_TRACE(m.Name);
+        graphics::Surface& source = Board(kWidth, kHeight);
+        Pattern(source);
+        graphics::Surface& target = m.WithinOne ? source : GuardedBoard(kWidth, kHeight);
+        uint32_t size = machine::cpu::ReadableBytes(target.Selector, 0);
+        const uint8_t* host = machine::cpu::ReadRange(target.Selector, 0, size);
+        std::vector<uint8_t> expected(host, host + size);
+        for (int16_t i = 0; i < height; ++i) {
+          uint32_t to = target.AddressOf(m.DestX, static_cast<int16_t>(m.DestY + i));
+          uint32_t from = source.AddressOf(m.X1, static_cast<int16_t>(m.Y1 + i));
+          if (m.WithinOne) {
+            CopyFlatRow(expected, to, from, static_cast<uint32_t>(width));
+          } else {
+            const uint8_t* row = machine::cpu::ReadRange(source.Selector, from, width);
+            std::memcpy(expected.data() + to, row, static_cast<std::size_t>(width));
+          }
+        }
+        target.CopyRect(m.DestX, m.DestY, source, m.X1, m.Y1,
+                        static_cast<int16_t>(m.X1 + width - 1),
+                        static_cast<int16_t>(m.Y1 + height - 1));
+        host = machine::cpu::ReadRange(target.Selector, 0, size);
+        for (uint32_t a = 0; a < size; ++a) ASSERT_EQ(host[a], expected[a]) << "offset " << a;
+      }
+    }
+  ExpectGuardsIntact();
+}
+
 // A surface whose rows run on past its block (its MaxY raised by hand): the
 // copy faults at the first row that leaves the segment, on either side, with
 // every row before it copied and nothing of that row or after it.
@@ -156,6 +217,21 @@ TEST_F(SurfaceTest, CopiesThatLeaveTheSegmentFaultAtTheFirstRowOutside) {
       int x = static_cast<int>(a % c.Width), y = static_cast<int>(a / c.Width);
       ASSERT_EQ(bytes[a], static_cast<uint32_t>(y) < rows_inside ? PatternAt(x, y) : 0xEE)
           << x << "," << y;
+    }
+
+    // The same through CopyRect of all columns but the first and last (rows
+    // of 18 and 98 bytes), whose rows do not lie back to back.
+    pmode::FillFlat(target.Selector, 0, target_end, 0xEE);
+    uint32_t row_end = c.Width - 1u, outside = 0;
+    while (outside * c.Width + row_end <= machine::cpu::ReadableBytes(short_one.Selector, 0))
+      ++outside;
+    EXPECT_THROW(target.CopyRect(1, 0, source, 1, 0, static_cast<int16_t>(c.Width - 2), 299),
+                 machine::ProtectionFault);
+    bytes = machine::cpu::ReadRange(target.Selector, 0, checked);
+    for (uint32_t a = 0; a < checked; ++a) {
+      int x = static_cast<int>(a % c.Width), y = static_cast<int>(a / c.Width);
+      bool copied = static_cast<uint32_t>(y) < outside && x >= 1 && x <= c.Width - 2;
+      ASSERT_EQ(bytes[a], copied ? PatternAt(x, y) : 0xEE) << "CopyRect " << x << "," << y;
     }
   }
 }
