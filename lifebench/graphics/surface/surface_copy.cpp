@@ -44,11 +44,10 @@ inline void CopyOneRow(Surface& source, Surface& target, const RowCopy& rows, ui
   flat::CopySpan(source.Selector, from, target.Selector, to, rows.Width);
 }
 
-// How many of the rows lie in the row table on both sides: row indices from
-// 1200 up have no entry, and RowStart faults on them.
-inline uint32_t RowsInTable(const RowCopy& rows) {
-  uint32_t last = std::max(rows.First, rows.TargetFirst);
-  return last >= kMaxRows ? 0 : std::min(rows.Count, kMaxRows - last);
+// True when every row lies in the row table on both sides: row indices
+// from 1200 up have no entry, and RowStart faults on them.
+inline bool RowsInTable(const RowCopy& rows) {
+  return std::max(rows.First, rows.TargetFirst) + rows.Count <= kMaxRows;
 }
 
 // Calls `copy_rows` with the inline copy of rows of `width` bytes, 1 to
@@ -71,20 +70,23 @@ template <class CopyRows>
 template <bool kApart>
 [[gnu::always_inline]] inline uint32_t CopyNarrowRowsInside(Surface& source, Surface& target,
                                                             const RowCopy& rows) {
-  uint32_t width = rows.Width, count = RowsInTable(rows);
+  uint32_t width = rows.Width, count = rows.Count;
+  if (!RowsInTable(rows)) return 0;
   machine::cpu::MoveSegments segments =
       machine::cpu::SegmentsOfMove(source.Selector, target.Selector);
+  if (segments.Readable < width || segments.Writable < width) return 0;
   if (kApart && !(segments.From + segments.Readable <= segments.To ||
                   segments.To + segments.Writable <= segments.From))
     return 0;
+  // A row lies inside a segment when it starts at or below its last offset.
+  uint32_t from_last = segments.Readable - width, to_last = segments.Writable - width;
   const uint32_t* from_rows = &source.RowOffset[rows.First];
   const uint32_t* to_rows = &target.RowOffset[rows.TargetFirst];
   uint32_t from_add = source.BaseOffset + rows.SourceX, to_add = target.BaseOffset + rows.TargetX;
   return WithNarrowCopy(width, [&](auto copy_row) {
     for (uint32_t i = 0; i < count; ++i) {
       uint32_t from = from_rows[i] + from_add, to = to_rows[i] + to_add;
-      if (uint64_t{from} + width > segments.Readable || uint64_t{to} + width > segments.Writable)
-        return i;
+      if (from > from_last || to > to_last) return i;
       const uint8_t* f = segments.From + from;
       uint8_t* t = segments.To + to;
       // t - f from 1 to width - 1: the target starts inside the source.
