@@ -236,6 +236,24 @@ TEST_F(SurfaceTest, CopiesThatLeaveTheSegmentFaultAtTheFirstRowOutside) {
   }
 }
 
+// Row 1200 has no row table entry: a copy reaching it, on either side,
+// faults there with the rows before it copied.
+TEST_F(SurfaceTest, CopyRectFaultsAtTheFirstRowPastTheRowTable) {
+  graphics::Surface& tall = Board(8, 1200);
+  Pattern(tall);
+  graphics::Surface& target = Board(8, 1200);
+  EXPECT_THROW(target.CopyRect(2, 1198, tall, 1, 0, 4, 3), machine::ProtectionFault);
+  EXPECT_EQ(target.GetPixel(2, 1198), PatternAt(1, 0));
+  EXPECT_EQ(target.GetPixel(5, 1199), PatternAt(4, 1));
+  EXPECT_EQ(target.GetPixel(2, 1197), 0);
+
+  graphics::Surface& low = Board(8, 4);
+  EXPECT_THROW(low.CopyRect(1, 0, tall, 2, 1198, 5, 1201), machine::ProtectionFault);
+  EXPECT_EQ(low.GetPixel(1, 0), PatternAt(2, 1198));
+  EXPECT_EQ(low.GetPixel(4, 1), PatternAt(5, 1199));
+  EXPECT_EQ(low.GetPixel(1, 2), 0);
+}
+
 TEST_F(SurfaceTest, CopiesFromASurfaceWithNoMemoryChangeNothing) {
   graphics::Surface empty;
   graphics::Surface& target = Board(6, 3);
