@@ -65,9 +65,10 @@ template <class CopyRows>
 // Rows of 1 to 63 bytes, each segment's limit and host address read once:
 // copies the rows that lie inside both segments, and whose targets do not
 // start inside their sources, up to the first that does not; returns how
-// many. Between segments that share no memory no target can, and the check
-// is left out.
-template <bool kApart>
+// many. With kDisjointSegments it copies nothing unless the two segments
+// share no memory: then no target can start inside its source, and the
+// check is left out.
+template <bool kDisjointSegments>
 [[gnu::always_inline]] inline uint32_t CopyNarrowRowsInside(Surface& source, Surface& target,
                                                             const RowCopy& rows) {
   uint32_t width = rows.Width, count = rows.Count;
@@ -75,8 +76,8 @@ template <bool kApart>
   machine::cpu::MoveSegments segments =
       machine::cpu::SegmentsOfMove(source.Selector, target.Selector);
   if (segments.Readable < width || segments.Writable < width) return 0;
-  if (kApart && !(segments.From + segments.Readable <= segments.To ||
-                  segments.To + segments.Writable <= segments.From))
+  if (kDisjointSegments && !(segments.From + segments.Readable <= segments.To ||
+                             segments.To + segments.Writable <= segments.From))
     return 0;
   // A row lies inside a segment when it starts at or below its last offset.
   uint32_t from_last = segments.Readable - width, to_last = segments.Writable - width;
@@ -90,7 +91,7 @@ template <bool kApart>
       const uint8_t* f = segments.From + from;
       uint8_t* t = segments.To + to;
       // t - f from 1 to width - 1: the target starts inside the source.
-      if (!kApart &&
+      if (!kDisjointSegments &&
           reinterpret_cast<uintptr_t>(t) - reinterpret_cast<uintptr_t>(f) - 1 < width - 1)
         return i;
       copy_row(t, f, width);
