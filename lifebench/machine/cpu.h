@@ -52,6 +52,7 @@ template <class T>
 void Write(uint16_t selector, uint32_t offset, T value);
 inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t count);
 inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count);
+inline uint8_t* WriteRangeOnceStopChecked(uint16_t selector, uint32_t offset, uint32_t count);
 inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset);
 inline uint32_t WritableBytes(uint16_t selector, uint32_t offset);
 struct MoveSegments;
@@ -111,6 +112,7 @@ class SegmentTable {
   friend void Write(uint16_t, uint32_t, T);
   friend const uint8_t* ReadRange(uint16_t, uint32_t, uint32_t);
   friend uint8_t* WriteRange(uint16_t, uint32_t, uint32_t);
+  friend uint8_t* WriteRangeOnceStopChecked(uint16_t, uint32_t, uint32_t);
   friend uint32_t ReadableBytes(uint16_t, uint32_t);
   friend uint32_t WritableBytes(uint16_t, uint32_t);
   friend MoveSegments SegmentsOfMove(uint16_t, uint16_t);
@@ -140,11 +142,14 @@ inline constinit Processor* g_processor = &g_no_machine;
 
 inline const SegmentTable& SegmentTable::Bound() { return g_processor->Segments; }
 
+/// True while a stop from the interrupt thread waits for the main flow.
+inline bool StopWaiting() { return g_processor->StopCarried.load(std::memory_order_relaxed); }
+
 /// The table as a bulk move sees it (a row, a block; not a single access):
 /// the point where the main flow takes a stop carried from the interrupt
 /// thread.
 inline const SegmentTable& SegmentTable::BoundForRange() {
-  if (g_processor->StopCarried.load(std::memory_order_relaxed)) [[unlikely]]
+  if (StopWaiting()) [[unlikely]]
     TakeCarriedStop();
   return Bound();
 }
@@ -207,6 +212,17 @@ inline const uint8_t* ReadRange(uint16_t selector, uint32_t offset, uint32_t cou
 inline uint8_t* WriteRange(uint16_t selector, uint32_t offset, uint32_t count) {
   const SegmentTable& t = SegmentTable::BoundForRange();
   if (count != 0 && uint64_t{offset} + count > t.WriteEnd[selector]) [[unlikely]]
+    Fault(selector, offset);
+  return t.WriteHost[selector] + offset;
+}
+
+/// WriteRange() of at least one byte for a routine that has just found
+/// StopWaiting() false, and that goes through WriteRange() on a path of its
+/// own when it is true: the same limit check, with no call that returns, so
+/// a short routine keeps nothing live across one and saves no registers.
+inline uint8_t* WriteRangeOnceStopChecked(uint16_t selector, uint32_t offset, uint32_t count) {
+  const SegmentTable& t = SegmentTable::Bound();
+  if (uint64_t{offset} + count > t.WriteEnd[selector]) [[unlikely]]
     Fault(selector, offset);
   return t.WriteHost[selector] + offset;
 }
