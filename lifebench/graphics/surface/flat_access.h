@@ -9,6 +9,7 @@
 #include <span>
 
 #include "lifebench/graphics/surface/surface.h"
+#include "lifebench/graphics/surface/wide_fill.h"
 #include "lifebench/machine/cpu.h"
 
 namespace graphics::flat {
@@ -115,8 +116,8 @@ class PixelWriter {
 // FillFlat and CopyFlat for one span: the same checks before anything is
 // stored, and the same bytes. Spans of up to 64 bytes, which small figures
 // are made of, are stored inline with overlapping 8- and 16-byte units
-// instead of a call of memset or memmove; a longer span is handed to
-// FillFlat's memset.
+// instead of a call of memset or memmove; a longer fill goes to
+// FillLongSpan's 64-byte units, a longer copy to memmove.
 namespace detail {
 inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 inline uint64_t Load8(const uint8_t* p) {
@@ -161,14 +162,20 @@ inline void FillShort(uint8_t* p, uint32_t count, uint8_t value) {
   }
 }
 
+// FillSpan's checks and stores once a stop carried from the interrupt thread
+// has been taken (by WriteRange); out of line, so FillSpan keeps nothing live
+// across a call and saves no registers.
+[[gnu::noinline, gnu::cold]] inline void FillShortSpanAfterStop(uint16_t selector, uint32_t offset,
+                                                                uint32_t count, uint8_t value) {
+  FillShort(machine::cpu::WriteRange(selector, offset, count), count, value);
+}
+
 inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
+  if (count > 64) return FillLongSpan(selector, offset, count, value);
   if (count == 0) return;
-  uint8_t* p = machine::cpu::WriteRange(selector, offset, count);
-  if (count > 64) {
-    std::memset(p, value, count);
-    return;
-  }
-  FillShort(p, count, value);
+  if (machine::cpu::StopWaiting()) [[unlikely]]
+    return FillShortSpanAfterStop(selector, offset, count, value);
+  FillShort(machine::cpu::WriteRangeOnceStopChecked(selector, offset, count), count, value);
 }
 
 // Copies of `count` bytes inline in the range each name gives, every byte

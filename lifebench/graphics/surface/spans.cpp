@@ -26,12 +26,31 @@ void Surface::Clear(uint8_t colour) {
     pmode::FillFlat(Selector, offset, width, colour);
 }
 
-void Surface::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
+namespace {
+
+// Every span HLine's quick test does not take: ends in either order or off
+// the surface, or a row past the table.
+[[gnu::noinline]] void FillAnySpan(const Surface& s, int16_t x1, int16_t x2, int16_t y,
+                                   uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
-  if (static_cast<uint16_t>(y) > MaxY) return;
-  if (!ClipSpan(x1, x2, MaxX)) return;
-  uint32_t start = flat::RowStart(*this, static_cast<uint16_t>(y)) + static_cast<uint16_t>(x1);
-  flat::FillSpan(Selector, start, static_cast<uint32_t>(x2 - x1 + 1), colour);
+  if (static_cast<uint16_t>(y) > s.MaxY) return;
+  if (!ClipSpan(x1, x2, s.MaxX)) return;
+  uint32_t start = flat::RowStart(s, static_cast<uint16_t>(y)) + static_cast<uint16_t>(x1);
+  flat::FillSpan(s.Selector, start, static_cast<uint32_t>(x2 - x1 + 1), colour);
+}
+
+}  // namespace
+
+// The usual span, 0 <= x1 <= x2 <= MaxX on a row of the table, takes one
+// test of each end and goes straight to the stores; the others are sorted
+// and clipped out of line.
+void Surface::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
+  auto first = static_cast<uint16_t>(x1), last = static_cast<uint16_t>(x2),
+       row = static_cast<uint16_t>(y);
+  if (first <= last && last <= MaxX && row <= MaxY && row < kMaxRows) [[likely]]
+    return flat::FillSpan(Selector, BaseOffset + RowOffset[row] + first,
+                          uint32_t{last} - first + 1u, colour);
+  FillAnySpan(*this, x1, x2, y, colour);
 }
 
 void Surface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {

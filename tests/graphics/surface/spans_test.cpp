@@ -62,14 +62,14 @@ TEST_F(SurfaceTest, VLineClipsAtEveryEdge) {
 }
 
 // Spans of every length and alignment over a wide row, so the head bytes,
-// the wide stores and the tail all land where they belong.
+// the wide stores between and the tail all land where they belong.
 TEST_F(SurfaceTest, HLineFillsExactlyItsSpanAtEveryAlignment) {
-  graphics::Surface& s = GuardedBoard(90, 1);
-  for (int16_t a = 0; a < 12; ++a)
-    for (int16_t b = a; b < 90; ++b) {
+  graphics::Surface& s = GuardedBoard(300, 1);
+  for (int16_t a = 0; a < 64; ++a)
+    for (int16_t b = a; b < 300; ++b) {
       s.Clear(0);
       s.HLine(a, b, 0, 9);
-      std::string expected(90, '.');
+      std::string expected(300, '.');
       for (int x = a; x <= b; ++x) expected[x] = '9';
       ASSERT_EQ(Picture(s)[0], expected) << a << ".." << b;
     }
