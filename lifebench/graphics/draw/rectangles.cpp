@@ -13,11 +13,10 @@ namespace {
 
 // Rows top to bottom of a rectangle already clipped to the surface, with the
 // bytes and the faults of HLine called row by row. Full rows back to back are
-// one block; a run of short rows inside the segment is checked once; rows of
-// 64 to 512 bytes are stored here in 32-byte units (one store each where the
-// processor has them, two otherwise): an unaligned unit at each end and
-// aligned ones between, which beats a call of memset per row; the others go
-// as HLine's do.
+// one block; rows of 64 to 512 bytes are stored here in 32-byte units (one
+// store each where the processor has them, two otherwise): an unaligned unit
+// at each end and aligned ones between, which beats a call of memset per row;
+// the others go as HLine's do.
 LIFEBENCH_WIDE_UNITS void FillRows(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
                                    uint8_t colour) {
   // Whole rows back to back are one block: one fill, taken only when all of
@@ -31,19 +30,6 @@ LIFEBENCH_WIDE_UNITS void FillRows(Surface& s, int top, int bottom, uint16_t x, 
     if (flat::CanWrite(s.Selector, start, total)) {
       std::memset(machine::cpu::WriteRange(s.Selector, start, static_cast<uint32_t>(total)), colour,
                   static_cast<std::size_t>(total));
-      return;
-    }
-  }
-  // Four or more short rows that all lie inside the segment: checked once,
-  // stored inline.
-  if (count < 64 && rows >= 4 && static_cast<uint32_t>(bottom) < kMaxRows) {
-    uint32_t writable = flat::WritableBytes(s.Selector, 0);
-    if (uint64_t{flat::HighestRowStart(s, static_cast<uint32_t>(top), rows, x)} + count <=
-        writable) {
-      uint8_t* host = machine::cpu::WriteRange(s.Selector, 0, writable);
-      for (int y = top; y <= bottom; ++y)
-        flat::FillShort(host + static_cast<uint32_t>(s.BaseOffset + s.RowOffset[y] + x), count,
-                        colour);
       return;
     }
   }
@@ -76,23 +62,51 @@ void Surface::Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t 
   HLine(x1, x2, y2, colour);
 }
 
+namespace {
+
+// The rows top to bottom, already clipped, of FillRect on a surface of
+// exactly this class; the columns are clipped here. Rows of up to 64 bytes
+// are stored inline, each checked as HLine checks it; the stop carried from
+// the interrupt thread is looked at once for them all.
+[[gnu::always_inline]] inline void FillPlain(Surface& s, int16_t x1, int16_t x2, int top,
+                                             int bottom, uint8_t colour) {
+  if (top > bottom) return;
+  if (!ClipSpan(x1, x2, s.MaxX)) return;
+  auto x = static_cast<uint16_t>(x1);
+  auto count = static_cast<uint32_t>(x2 - x1 + 1);
+  if (count <= 64 && bottom < kMaxRows && !machine::cpu::StopWaiting()) {
+    for (int y = top; y <= bottom; ++y)
+      flat::FillShort(machine::cpu::WriteRangeOnceStopChecked(
+                          s.Selector, s.BaseOffset + s.RowOffset[y] + x, count),
+                      count, colour);
+    return;
+  }
+  FillRows(s, top, bottom, x, count, colour);
+}
+
+// A surface whose type information is not Surface's own record: a derived
+// class (the screen, a surface that watches its spans) gets one HLine call
+// per row; Surface known through a second record fills as Surface does.
+[[gnu::noinline]] void FillOther(Surface& s, int16_t x1, int16_t x2, int top, int bottom,
+                                 uint8_t colour) {
+  if (typeid(s) == typeid(Surface)) return FillPlain(s, x1, x2, top, bottom, colour);
+  for (int y = top; y <= bottom; ++y) s.HLine(x1, x2, static_cast<int16_t>(y), colour);
+}
+
+}  // namespace
+
 // Rows are clipped here, columns by HLine. On a surface of exactly this
 // class, whose HLine is Surface's own, the rows are stored here as that HLine
-// stores them, with its column clip worked out once; every other surface (the
-// screen, a surface that watches its spans) gets one HLine call per row.
+// stores them, with its column clip worked out once; every other surface
+// gets one HLine call per row.
 void Surface::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const int top = y1 < 0 ? 0 : y1;
   const int bottom = y2 > MaxY ? MaxY : y2;
-  if (typeid(*this) != typeid(Surface)) {
-    for (int y = top; y <= bottom; ++y) HLine(x1, x2, static_cast<int16_t>(y), colour);
-    return;
-  }
-  if (top > bottom) return;
-  if (!ClipSpan(x1, x2, MaxX)) return;
-  FillRows(*this, top, bottom, static_cast<uint16_t>(x1), static_cast<uint32_t>(x2 - x1 + 1),
-           colour);
+  if (&typeid(*this) != &typeid(Surface)) [[unlikely]]
+    return FillOther(*this, x1, x2, top, bottom, colour);
+  FillPlain(*this, x1, x2, top, bottom, colour);
 }
 
 }  // namespace graphics

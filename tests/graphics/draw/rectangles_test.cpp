@@ -99,6 +99,36 @@ TEST_F(FillRectOnABoard, StoresWhatHLineStores) {
   spanned.Done();
 }
 
+// Through a view (BaseOffset and a pitch of its source's), with rectangles
+// that reach past the view on every side, narrow and wide.
+TEST_F(FillRectOnABoard, AViewStoresWhatItsHLineStores) {
+  graphics::Surface filled_source, spanned_source, filled, spanned;
+  ASSERT_TRUE(filled_source.Allocate(120, 9));
+  ASSERT_TRUE(spanned_source.Allocate(120, 9));
+  filled.SetView(filled_source, 7, 2, 90, 5);
+  spanned.SetView(spanned_source, 7, 2, 90, 5);
+  ASSERT_NE(filled.BaseOffset, 0u);
+  auto bytes = [](graphics::Surface& s) {
+    const uint8_t* p = machine::cpu::ReadRange(s.Selector, 0, 120 * 9);
+    return std::vector<uint8_t>(p, p + 120 * 9);
+  };
+  struct Case {
+    int16_t X1, Y1, X2, Y2;
+  };
+  uint8_t colour = 1;
+  for (const Case& c : {Case{-3, -2, 0, 0}, Case{85, 3, 95, 9}, Case{-10, 1, 200, 2},
+                        Case{10, 0, 73, 4}, Case{10, 0, 74, 4}, Case{89, 4, 89, 4}}) {
+    SCOPED_TRACE(testing::Message() << c.X1 << "," << c.Y1 << " " << c.X2 << "," << c.Y2);
+    filled.FillRect(c.X1, c.Y1, c.X2, c.Y2, colour);
+    for (int y = std::max<int>(0, c.Y1); y <= std::min<int>(4, c.Y2); ++y)
+      spanned.HLine(c.X1, c.X2, static_cast<int16_t>(y), colour);
+    ASSERT_EQ(bytes(filled_source), bytes(spanned_source));
+    ++colour;
+  }
+  filled_source.Done();
+  spanned_source.Done();
+}
+
 // Rows that run on past the block (MaxY raised by hand), whole rows back to
 // back and short ones: the fill faults at the first row outside, every row
 // before it filled and nothing of that row stored.
@@ -107,7 +137,8 @@ TEST_F(FillRectOnABoard, RowsPastTheSegmentFaultAtTheFirstRowOutside) {
     const char* Name;
     int16_t X1, X2;
   };
-  for (const Case& c : {Case{"WholeRows", 0, 99}, Case{"ShortRows", 10, 29}}) {
+  for (const Case& c :
+       {Case{"WholeRows", 0, 99}, Case{"ShortRows", 10, 29}, Case{"OneColumn", 50, 50}}) {
     SCOPED_TRACE(c.Name);
     graphics::Surface s;
     ASSERT_TRUE(s.Allocate(100, 10));
