@@ -165,17 +165,23 @@ inline void FillShort(uint8_t* p, uint32_t count, uint8_t value) {
 // FillSpan's checks and stores once a stop carried from the interrupt thread
 // has been taken (by WriteRange); out of line, so FillSpan keeps nothing live
 // across a call and saves no registers.
-[[gnu::noinline, gnu::cold]] inline void FillShortSpanAfterStop(uint16_t selector, uint32_t offset,
-                                                                uint32_t count, uint8_t value) {
-  FillShort(machine::cpu::WriteRange(selector, offset, count), count, value);
+[[gnu::noinline, gnu::cold]] inline void FillSpanAfterStop(uint16_t selector, uint32_t offset,
+                                                           uint32_t count, uint8_t value) {
+  uint8_t* p = machine::cpu::WriteRange(selector, offset, count);
+  if (count > 64) return (void)std::memset(p, value, count);
+  FillShort(p, count, value);
 }
 
+// Spans of 65 to 512 bytes go to FillLongSpan's units, which beat memset
+// there; longer ones to memset, which beats the units from 640 bytes up.
 inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
-  if (count > 64) return FillLongSpan(selector, offset, count, value);
+  if (count > 64 && count <= 512) return FillLongSpan(selector, offset, count, value);
   if (count == 0) return;
   if (machine::cpu::StopWaiting()) [[unlikely]]
-    return FillShortSpanAfterStop(selector, offset, count, value);
-  FillShort(machine::cpu::WriteRangeOnceStopChecked(selector, offset, count), count, value);
+    return FillSpanAfterStop(selector, offset, count, value);
+  uint8_t* p = machine::cpu::WriteRangeOnceStopChecked(selector, offset, count);
+  if (count > 64) return (void)std::memset(p, value, count);
+  FillShort(p, count, value);
 }
 
 // Copies of `count` bytes inline in the range each name gives, every byte

@@ -28,17 +28,17 @@ class CarriedStop : public testing_support::ManualClockTest,
 // Every path of the span fills takes the stop, once, before storing a byte.
 TEST_P(CarriedStop, IsTakenByASpanFillBeforeItStoresAnything) {
   graphics::Surface s;
-  ASSERT_TRUE(s.Allocate(100, 8));
+  ASSERT_TRUE(s.Allocate(600, 8));
   pc.SetVector(0x08, pc.ProgramCode(&FaultingTick));
   pc.Interrupts().BeginProgram();
   std::thread([&] { pc.Interrupts().Tick(); }).join();
   ASSERT_TRUE(pc.Interrupts().StopCarried());
   EXPECT_THROW(GetParam().Draw(s), machine::ProtectionFault);
   EXPECT_FALSE(pc.Interrupts().StopCarried());
-  const uint8_t* bytes = machine::cpu::ReadRange(s.Selector, 0, 800);
-  for (int i = 0; i < 800; ++i) ASSERT_EQ(bytes[i], 0) << i;
+  const uint8_t* bytes = machine::cpu::ReadRange(s.Selector, 0, 600 * 8);
+  for (int i = 0; i < 600 * 8; ++i) ASSERT_EQ(bytes[i], 0) << i;
   GetParam().Draw(s);
-  EXPECT_EQ(bytes[2 * 100 + 4], 9);
+  EXPECT_EQ(bytes[2 * 600 + 4], 9);
   s.Done();
 }
 
@@ -47,10 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SpanFill{"ShortSpan", [](graphics::Surface& s) { s.HLine(3, 40, 2, 9); }},
         SpanFill{"LongSpan", [](graphics::Surface& s) { s.HLine(0, 99, 2, 9); }},
+        SpanFill{"WideSpan", [](graphics::Surface& s) { s.HLine(0, 599, 2, 9); }},
         SpanFill{"SmallRectangle", [](graphics::Surface& s) { s.FillRect(3, 1, 5, 2, 9); }},
         SpanFill{"ShortRows", [](graphics::Surface& s) { s.FillRect(3, 0, 60, 7, 9); }},
         SpanFill{"LongRows", [](graphics::Surface& s) { s.FillRect(1, 0, 98, 7, 9); }},
-        SpanFill{"WholeRows", [](graphics::Surface& s) { s.FillRect(0, 0, 99, 7, 9); }}),
+        SpanFill{"WholeRows", [](graphics::Surface& s) { s.FillRect(0, 0, 599, 7, 9); }}),
     [](const testing::TestParamInfo<SpanFill>& fill) { return fill.param.Name; });
 
 }  // namespace
