@@ -75,10 +75,14 @@ namespace {
   auto x = static_cast<uint16_t>(x1);
   auto count = static_cast<uint32_t>(x2 - x1 + 1);
   if (count <= 64 && bottom < kMaxRows && !machine::cpu::StopWaiting()) {
-    for (int y = top; y <= bottom; ++y)
-      flat::FillShort(machine::cpu::WriteRangeOnceStopChecked(
-                          s.Selector, s.BaseOffset + s.RowOffset[y] + x, count),
-                      count, colour);
+    const uint16_t selector = s.Selector;
+    const uint32_t left = s.BaseOffset + x;
+    const uint32_t* row = &s.RowOffset[top];
+    const uint32_t* last = &s.RowOffset[bottom];
+    do {
+      flat::FillShort(machine::cpu::WriteRangeOnceStopChecked(selector, left + *row, count), count,
+                      colour);
+    } while (row++ != last);
     return;
   }
   FillRows(s, top, bottom, x, count, colour);
