@@ -14,6 +14,8 @@ ratios come from the paired rounds that our benchmark of each row runs after
 its own timing: every side in turn, a slice of about a millisecond each,
 round after round, so each ratio compares the sides over the same stretch of
 the machine's time (the median over the rounds, then over the repetitions).
+Our time is the median of our slices; another side's time is ours times its
+ratio, so that the times shown stand in the proportion the ratios measured.
 The repetitions of all benchmarks are interleaved in random order. A row with
 references (the Life loop) compares ours with the fastest of them.
 """
@@ -107,20 +109,23 @@ def fmt_value(entry, rate):
 
 
 def paired(results):
-    """Replaces the times of each group's sides by those of its paired rounds,
-    and gives each side its paired ratio to ours ("vs")."""
+    """Gives each group's sides the figures of its paired rounds: ours the
+    median time of its slices, each other side its paired ratio to ours
+    ("vs") and, as its time, ours times that ratio. The times of the slices
+    swing with the machine from one repetition to the next; the ratios do
+    not, so the times shown are the ones the ratios say."""
     for name, entry in results.items():
         counters = entry.get("counters") or {}
         if entry.get("label") != "ours" or "paired_seconds" not in counters:
             continue
         entry["seconds"] = counters["paired_seconds"]
         for key, value in counters.items():
-            if not key.startswith("paired_seconds/"):
+            if not key.startswith("vs/"):
                 continue
             side = results.get(f"{name}/{key.split('/', 1)[1]}")
             if side is not None and "error" not in side:
-                side["seconds"] = value
-                side["vs"] = counters.get("vs/" + key.split("/", 1)[1])
+                side["vs"] = value
+                side["seconds"] = entry["seconds"] * value
     return results
 
 
@@ -251,8 +256,8 @@ def main():
     ctx = data.get("context", {})
     print(f"{ctx.get('date', '')}  {ctx.get('num_cpus', '?')} CPUs at "
           f"{ctx.get('mhz_per_cpu', '?')} MHz, load {ctx.get('load_avg', '?')}")
-    print(f"times: paired rounds ({args.clock} time for a side without them), "
-          "medians of the repetitions")
+    print(f"times: ours from paired rounds, the other sides ours x their paired ratio "
+          f"({args.clock} time for a side without them); medians of the repetitions")
     print(table(paired(medians(data, args.clock))))
 
 
