@@ -184,40 +184,28 @@ inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t
   FillShort(p, count, value);
 }
 
-// Copies of `count` bytes inline in the range each name gives, every byte
-// loaded before one is stored: the bytes memmove gives, with overlapping 2-,
-// 4-, 8- and 16-byte units. A loop over rows of one width picks one of them for
-// all its rows.
+// Copies of `count` bytes inline, every byte loaded before one is stored:
+// the bytes memmove gives, with overlapping units. A loop over rows of one
+// width picks one of them for all its rows.
+//
+// 1 to 3 bytes: the first, the middle and the last.
 inline void CopyUnder4(uint8_t* to, const uint8_t* from, uint32_t count) {
   uint8_t a = from[0], b = from[count / 2], c = from[count - 1];
   to[0] = a;
   to[count / 2] = b;
   to[count - 1] = c;
 }
-inline void Copy2To3(uint8_t* to, const uint8_t* from, uint32_t count) {
-  uint16_t head, tail;
-  std::memcpy(&head, from, 2);
-  std::memcpy(&tail, from + count - 2, 2);
-  std::memcpy(to, &head, 2);
-  std::memcpy(to + count - 2, &tail, 2);
+// One to two units' worth (2 to 3 bytes for a 16-bit unit, 16 to 32 for a
+// 16-byte one): a unit at the head and one at the tail.
+template <class Unit>
+inline void CopyHeadTail(uint8_t* to, const uint8_t* from, uint32_t count) {
+  Unit head, tail;
+  std::memcpy(&head, from, sizeof(Unit));
+  std::memcpy(&tail, from + count - sizeof(Unit), sizeof(Unit));
+  std::memcpy(to, &head, sizeof(Unit));
+  std::memcpy(to + count - sizeof(Unit), &tail, sizeof(Unit));
 }
-inline void Copy4To7(uint8_t* to, const uint8_t* from, uint32_t count) {
-  uint32_t head, tail;
-  std::memcpy(&head, from, 4);
-  std::memcpy(&tail, from + count - 4, 4);
-  std::memcpy(to, &head, 4);
-  std::memcpy(to + count - 4, &tail, 4);
-}
-inline void Copy8To15(uint8_t* to, const uint8_t* from, uint32_t count) {
-  uint64_t head = detail::Load8(from), tail = detail::Load8(from + count - 8);
-  detail::Store8(to, head);
-  detail::Store8(to + count - 8, tail);
-}
-inline void Copy16To32(uint8_t* to, const uint8_t* from, uint32_t count) {
-  detail::Unit16 head = detail::Load16(from), tail = detail::Load16(from + count - 16);
-  detail::Store16(to, head);
-  detail::Store16(to + count - 16, tail);
-}
+// 33 to 64 bytes: two 16-byte units from each end.
 inline void Copy33To64(uint8_t* to, const uint8_t* from, uint32_t count) {
   detail::Unit16 a = detail::Load16(from), b = detail::Load16(from + 16),
                  c = detail::Load16(from + count - 32), d = detail::Load16(from + count - 16);
@@ -232,11 +220,11 @@ inline void CopyShort(uint8_t* to, const uint8_t* from, uint32_t count) {
   if (count > 32)
     Copy33To64(to, from, count);
   else if (count >= 16)
-    Copy16To32(to, from, count);
+    CopyHeadTail<detail::Unit16>(to, from, count);
   else if (count >= 8)
-    Copy8To15(to, from, count);
+    CopyHeadTail<uint64_t>(to, from, count);
   else if (count >= 4)
-    Copy4To7(to, from, count);
+    CopyHeadTail<uint32_t>(to, from, count);
   else
     CopyUnder4(to, from, count);
 }

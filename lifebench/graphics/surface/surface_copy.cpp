@@ -55,10 +55,10 @@ inline bool RowsInTable(const RowCopy& rows) {
 template <class CopyRows>
 [[gnu::always_inline]] inline uint32_t WithNarrowCopy(uint32_t width, CopyRows copy_rows) {
   if (width == 1) return copy_rows([](uint8_t* to, const uint8_t* from, uint32_t) { *to = *from; });
-  if (width < 4) return copy_rows(flat::Copy2To3);
-  if (width < 8) return copy_rows(flat::Copy4To7);
-  if (width < 16) return copy_rows(flat::Copy8To15);
-  if (width <= 32) return copy_rows(flat::Copy16To32);
+  if (width < 4) return copy_rows(flat::CopyHeadTail<uint16_t>);
+  if (width < 8) return copy_rows(flat::CopyHeadTail<uint32_t>);
+  if (width < 16) return copy_rows(flat::CopyHeadTail<uint64_t>);
+  if (width <= 32) return copy_rows(flat::CopyHeadTail<flat::detail::Unit16>);
   return copy_rows(flat::Copy33To64);
 }
 
