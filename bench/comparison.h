@@ -129,13 +129,13 @@ class Group {
   // Ours and every baseline that sets up, in paired rounds.
   static void Pair(benchmark::State& state, const Body& ours,
                    const std::vector<Baseline>& baselines) {
-    std::vector<paired_rounds::Side> sides{{"", ours}};
+    std::vector<paired_rounds::Side> sides{ours};
     std::vector<const Baseline*> paired;
     for (const Baseline& b : baselines) {
       Setup setup;
       Body body = b.Make(setup);
       if (setup.error_occurred() || !body) continue;
-      sides.push_back({b.Name, body});
+      sides.push_back(body);
       paired.push_back(&b);
     }
     paired_rounds::Result r = paired_rounds::Run(sides);

@@ -9,16 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace paired_rounds {
 
-// One side: its name in the group and the body of one iteration.
-struct Side {
-  std::string Name;
-  std::function<void()> Body;
-};
+// One side: the body of one of its iterations.
+using Side = std::function<void()>;
 
 // What the rounds found, per side (in the order given): the median time of
 // one body, and the median over the rounds of that side's time over the
@@ -47,7 +43,7 @@ inline Result Run(const std::vector<Side>& sides, int rounds = 15,
     int count = 0;
     auto start = Clock::now();
     do {
-      side.Body();
+      side();
       ++count;
     } while (Clock::now() - start < slice);
     counts.push_back(count);
@@ -56,9 +52,9 @@ inline Result Run(const std::vector<Side>& sides, int rounds = 15,
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t k = 0; k < sides.size(); ++k) {
       std::size_t i = (k + static_cast<std::size_t>(round)) % sides.size();
-      sides[i].Body();
+      sides[i]();
       auto start = Clock::now();
-      for (int n = 0; n < counts[i]; ++n) sides[i].Body();
+      for (int n = 0; n < counts[i]; ++n) sides[i]();
       std::chrono::duration<double> spent = Clock::now() - start;
       times[i].push_back(spent.count() / counts[i]);
     }
