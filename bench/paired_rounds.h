@@ -1,9 +1,8 @@
 // Paired rounds: every side of a group timed in turn, round after round, each
 // for a slice of about a millisecond, so that each round compares the sides
 // over the same stretch of the machine's time. On a shared machine whose
-// speed swings by a factor of two within seconds (another tenant on the same
-// core, a clock that moves), medians of separate runs drift apart; the median
-// of the per-round ratios does not.
+// speed swings by a factor of two within seconds, medians of separate runs
+// drift apart; the median of the per-round ratios does not.
 #pragma once
 
 #include <algorithm>
