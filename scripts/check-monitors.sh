@@ -57,7 +57,10 @@ run=$!
 sleep 2
 window=$(DISPLAY=$display xdotool search --name '^lifebench: mode 13h' | head -1)
 [[ -n "$window" ]] || { echo "no lifebench window"; exit 1; }
-DISPLAY=$display xdotool windowfocus "$window" key F11 key alt+Return
+# The switch to the full screen maps the window anew; Alt+Enter waits for it
+# and for the focus, or its Alt may go to no window and its Enter to the run.
+DISPLAY=$display xdotool windowfocus --sync "$window" key F11 sleep 0.5 \
+  windowfocus --sync "$window" key alt+Return
 sleep 1
 kill -0 "$run" 2>/dev/null || { echo "F11 or Alt+Enter ended the run: $(cat "$work/keys.out")"; exit 1; }
 DISPLAY=$display xdotool key x
