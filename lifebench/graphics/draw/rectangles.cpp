@@ -38,17 +38,11 @@ LIFEBENCH_WIDE_UNITS void FillRows(Surface& s, int top, int bottom, uint16_t x, 
       flat::FillSpan(s.Selector, flat::RowStart(s, static_cast<uint32_t>(y)) + x, count, colour);
     return;
   }
-  flat::Unit32 unit;
-  for (int i = 0; i < 32; ++i) unit[i] = colour;
-  for (int y = top; y <= bottom; ++y) {
-    uint8_t* p = machine::cpu::WriteRange(s.Selector,
-                                          flat::RowStart(s, static_cast<uint32_t>(y)) + x, count);
-    uint8_t* last = p + count - 32;
-    std::memcpy(p, &unit, 32);
-    auto* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t{31});
-    for (; q < last; q += 32) *reinterpret_cast<flat::Unit32*>(q) = unit;
-    std::memcpy(last, &unit, 32);
-  }
+  for (int y = top; y <= bottom; ++y)
+    flat::StoreUnits<flat::Unit32>(
+        machine::cpu::WriteRange(s.Selector, flat::RowStart(s, static_cast<uint32_t>(y)) + x,
+                                 count),
+        count, colour);
 }
 
 }  // namespace

@@ -162,14 +162,19 @@ inline void FillShort(uint8_t* p, uint32_t count, uint8_t value) {
   }
 }
 
-// FillSpan's checks and stores once a stop carried from the interrupt thread
-// has been taken (by WriteRange); out of line, so FillSpan keeps nothing live
-// across a call and saves no registers.
-[[gnu::noinline, gnu::cold]] inline void FillSpanAfterStop(uint16_t selector, uint32_t offset,
-                                                           uint32_t count, uint8_t value) {
-  uint8_t* p = machine::cpu::WriteRange(selector, offset, count);
+// FillSpan's stores into a checked span of 1 to 64 bytes, or of more than
+// 512, as memset.
+inline void FillChecked(uint8_t* p, uint32_t count, uint8_t value) {
   if (count > 64) return (void)std::memset(p, value, count);
   FillShort(p, count, value);
+}
+
+// FillSpan once a stop carried from the interrupt thread waits: WriteRange
+// takes it. Out of line, so FillSpan keeps nothing live across a call and
+// saves no registers.
+[[gnu::noinline, gnu::cold]] inline void FillSpanAfterStop(uint16_t selector, uint32_t offset,
+                                                           uint32_t count, uint8_t value) {
+  FillChecked(machine::cpu::WriteRange(selector, offset, count), count, value);
 }
 
 // Spans of 65 to 512 bytes go to FillLongSpan's units, which beat memset
@@ -179,9 +184,7 @@ inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t
   if (count == 0) return;
   if (machine::cpu::StopWaiting()) [[unlikely]]
     return FillSpanAfterStop(selector, offset, count, value);
-  uint8_t* p = machine::cpu::WriteRangeOnceStopChecked(selector, offset, count);
-  if (count > 64) return (void)std::memset(p, value, count);
-  FillShort(p, count, value);
+  FillChecked(machine::cpu::WriteRangeOnceStopChecked(selector, offset, count), count, value);
 }
 
 // Copies of `count` bytes inline, every byte loaded before one is stored:

@@ -20,18 +20,6 @@ inline bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_
   return gaps == 0;
 }
 
-// The highest offset, BaseOffset + RowOffset[y] + x modulo 2^32, of the
-// `count` rows from `first` (all in the row table): a run of rows of `width`
-// bytes lies inside a segment when this offset plus `width` does.
-inline uint32_t HighestRowStart(const Surface& s, uint32_t first, uint32_t count, uint16_t x) {
-  uint32_t highest = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t start = s.BaseOffset + s.RowOffset[first + i] + x;
-    highest = highest > start ? highest : start;
-  }
-  return highest;
-}
-
 // One side of a run of rows: row i lies at offset Rows[i] + Add (modulo
 // 2^32) of a segment whose bytes start at Host and end before End.
 template <class Byte>
