@@ -85,14 +85,15 @@ void ExpectTerminalAsFound(const PtyRun& run, const std::string& output) {
 // shell says so, waits for a line typed on the terminal and continues it
 // with fg.
 std::vector<std::string> ShellJob(const std::string& count_file,
-                                  const std::string& display = "--display=terminal") {
-  return {"/bin/bash",
-          "-c",
-          "set -m; \"$0\" \"$2\" >\"$1\"; s=$?; if [ $s = 148 ]; then echo "
-          "\"stopped:$s\"; read -r go; fg >/dev/null; s=$?; fi; echo \"ended:$s\"",
-          LIFEBENCH_EXECUTABLE,
-          count_file,
-          display};
+                                  const std::vector<std::string>& options = {
+                                      "--display=terminal"}) {
+  std::vector<std::string> job = {
+      "/bin/bash", "-c",
+      "set -m; \"$0\" \"${@:2}\" >\"$1\"; s=$?; if [ $s = 148 ]; then echo "
+      "\"stopped:$s\"; read -r go; fg >/dev/null; s=$?; fi; echo \"ended:$s\"",
+      LIFEBENCH_EXECUTABLE, count_file};
+  job.insert(job.end(), options.begin(), options.end());
+  return job;
 }
 
 int ReadCount(const std::string& path) {
@@ -158,22 +159,33 @@ TEST(SlowJobControl, StopGivesTheTerminalBackAndPausesTheClock) {
                           ReadCountAndRemove(files[2]));
 }
 
-// Without a picture the clock stops with the process just the same.
+// Without a picture the clock stops with the process just the same: the run
+// still counts its ten seconds of ticks, so its wall time takes in the stop.
+// (With the stop counted as run time it would end some ten seconds after it
+// began.) Wall time, not a count beside other runs: it does not depend on
+// how fast the host's processors happen to be.
 TEST(SlowJobControl, HeadlessStopPausesTheClock) {
-  const std::string files[] = {CountFile("ha"), CountFile("hb"), CountFile("hstopped")};
-  PtyRun a(ShellJob(files[0], "--display=none")), b(ShellJob(files[1], "--display=none"));
-  PtyRun stopped(ShellJob(files[2], "--display=none"));
+  const std::string count = CountFile("hstopped"), report = CountFile("hstopped.json");
+  PtyRun stopped(ShellJob(count, {"--display=none", "--report=" + report}));
   stopped.Drain(3s);
   stopped.Type("\x1a");
   ASSERT_TRUE(stopped.WaitForOutput("stopped:148", 5s)) << stopped.Output();
+  const auto stop_seen = std::chrono::steady_clock::now();
   stopped.Drain(4s);
+  const double stopped_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - stop_seen).count();
   stopped.Type("go\n");
-  for (PtyRun* run : {&a, &b, &stopped}) {
-    ASSERT_TRUE(run->WaitForOutput("ended:0", 20s)) << run->Output();
-    ASSERT_TRUE(run->WaitForExit(5s));
-  }
-  ExpectCountWithinSpread(ReadCountAndRemove(files[0]), ReadCountAndRemove(files[1]),
-                          ReadCountAndRemove(files[2]));
+  ASSERT_TRUE(stopped.WaitForOutput("ended:0", 20s)) << stopped.Output();
+  ASSERT_TRUE(stopped.WaitForExit(5s));
+  EXPECT_GT(ReadCountAndRemove(count), 0);
+  std::ifstream f(report);
+  const std::string text(std::istreambuf_iterator<char>(f), {});
+  unlink(report.c_str());
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, std::regex("\"wall_seconds\": ([0-9.]+)"))) << text;
+  // Ticks come at 1000 Hz of host time while the job runs: ten seconds of
+  // them, plus the stop.
+  EXPECT_GE(std::stod(m[1]), 10.0 + stopped_seconds - 0.5) << "stopped " << stopped_seconds << " s";
 }
 
 // After fg the keys reach the machine again: one ends the run.
