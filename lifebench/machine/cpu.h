@@ -57,6 +57,8 @@ inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset);
 inline uint32_t WritableBytes(uint16_t selector, uint32_t offset);
 struct MoveSegments;
 inline MoveSegments SegmentsOfMove(uint16_t source, uint16_t target);
+struct StoreSegment;
+inline StoreSegment StoreSegmentOnceStopChecked(uint16_t selector);
 
 /// The decoded descriptors, private to the machine: the descriptor table
 /// fills it, the checked accesses below read it. One array per field,
@@ -116,6 +118,7 @@ class SegmentTable {
   friend uint32_t ReadableBytes(uint16_t, uint32_t);
   friend uint32_t WritableBytes(uint16_t, uint32_t);
   friend MoveSegments SegmentsOfMove(uint16_t, uint16_t);
+  friend StoreSegment StoreSegmentOnceStopChecked(uint16_t);
 };
 
 /// What the processor holds of its machine: the decoded segments, which the
@@ -265,6 +268,21 @@ struct MoveSegments {
 inline MoveSegments SegmentsOfMove(uint16_t source, uint16_t target) {
   const SegmentTable& t = SegmentTable::BoundForRange();
   return {t.ReadHost[source], t.ReadEnd[source], t.WriteHost[target], t.WriteEnd[target]};
+}
+
+/// The segment behind a selector as stores see it, from offset 0.
+struct StoreSegment {
+  uint8_t* To;        ///< WriteRange(selector, 0, Writable)
+  uint32_t Writable;  ///< WritableBytes(selector, 0)
+};
+/// The segment a short routine stores through, read with one look at the
+/// table, for one that has just found StopWaiting() false (as
+/// WriteRangeOnceStopChecked) and checks each of its ranges against it:
+/// the table is not read again after every store, which a byte store could
+/// alias.
+inline StoreSegment StoreSegmentOnceStopChecked(uint16_t selector) {
+  const SegmentTable& t = SegmentTable::Bound();
+  return {t.WriteHost[selector], t.WriteEnd[selector]};
 }
 
 }  // namespace cpu

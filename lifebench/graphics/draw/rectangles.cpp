@@ -58,27 +58,35 @@ void Surface::Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t 
 
 namespace {
 
+// Rows `top` to `bottom` of the table, `count` bytes (1 to 64) from `start`
+// in each, stored inline for a caller that has found no stop waiting. Each
+// row is checked as HLine checks its span, against the segment read once for
+// them all.
+[[gnu::always_inline]] inline void FillShortRows(const Surface& s, uint32_t start, int top,
+                                                 int bottom, uint32_t count, uint8_t colour) {
+  const machine::cpu::StoreSegment segment = machine::cpu::StoreSegmentOnceStopChecked(s.Selector);
+  const uint32_t* row = &s.RowOffset[top];
+  const uint32_t* last = &s.RowOffset[bottom];
+  do {
+    const uint32_t offset = start + *row;
+    if (uint64_t{offset} + count > segment.Writable) [[unlikely]]
+      machine::cpu::Fault(s.Selector, offset);
+    flat::FillShort(segment.To + offset, count, colour);
+  } while (row++ != last);
+}
+
 // The rows top to bottom, already clipped, of FillRect on a surface of
 // exactly this class; the columns are clipped here. Rows of up to 64 bytes
-// are stored inline, each checked as HLine checks it; the stop carried from
-// the interrupt thread is looked at once for them all.
+// are stored inline; the stop carried from the interrupt thread is looked at
+// once for them all.
 [[gnu::always_inline]] inline void FillPlain(Surface& s, int16_t x1, int16_t x2, int top,
                                              int bottom, uint8_t colour) {
   if (top > bottom) return;
   if (!ClipSpan(x1, x2, s.MaxX)) return;
   auto x = static_cast<uint16_t>(x1);
   auto count = static_cast<uint32_t>(x2 - x1 + 1);
-  if (count <= 64 && bottom < kMaxRows && !machine::cpu::StopWaiting()) {
-    const uint16_t selector = s.Selector;
-    const uint32_t left = s.BaseOffset + x;
-    const uint32_t* row = &s.RowOffset[top];
-    const uint32_t* last = &s.RowOffset[bottom];
-    do {
-      flat::FillShort(machine::cpu::WriteRangeOnceStopChecked(selector, left + *row, count), count,
-                      colour);
-    } while (row++ != last);
-    return;
-  }
+  if (count <= 64 && bottom < kMaxRows && !machine::cpu::StopWaiting())
+    return FillShortRows(s, s.BaseOffset + x, top, bottom, count, colour);
   FillRows(s, top, bottom, x, count, colour);
 }
 
@@ -91,20 +99,46 @@ namespace {
   for (int y = top; y <= bottom; ++y) s.HLine(x1, x2, static_cast<int16_t>(y), colour);
 }
 
-}  // namespace
-
-// Rows are clipped here, columns by HLine. On a surface of exactly this
-// class, whose HLine is Surface's own, the rows are stored here as that HLine
-// stores them, with its column clip worked out once; every other surface
-// gets one HLine call per row.
-void Surface::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+// Every rectangle FillRect's quick tests leave: rows are clipped here,
+// columns by HLine. On a surface of exactly this class, whose HLine is
+// Surface's own, the rows are stored here as that HLine stores them, with its
+// column clip worked out once; every other surface gets one HLine call per
+// row.
+[[gnu::noinline]] void FillAnyRect(Surface& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                   uint8_t colour) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const int top = y1 < 0 ? 0 : y1;
-  const int bottom = y2 > MaxY ? MaxY : y2;
-  if (&typeid(*this) != &typeid(Surface)) [[unlikely]]
-    return FillOther(*this, x1, x2, top, bottom, colour);
-  FillPlain(*this, x1, x2, top, bottom, colour);
+  const int bottom = y2 > s.MaxY ? s.MaxY : y2;
+  if (&typeid(s) != &typeid(Surface)) [[unlikely]]
+    return FillOther(s, x1, x2, top, bottom, colour);
+  FillPlain(s, x1, x2, top, bottom, colour);
+}
+
+}  // namespace
+
+// The usual rectangles on a surface of exactly this class, with no stop
+// waiting, are stored here with HLine's checks and bytes: a single pixel,
+// and corners in order inside the surface with rows of up to 64 bytes, whose
+// segment is read once for all their rows. Everything else is sorted and
+// clipped out of line.
+void Surface::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+  const auto left = static_cast<uint16_t>(x1), right = static_cast<uint16_t>(x2),
+             top = static_cast<uint16_t>(y1), bottom = static_cast<uint16_t>(y2);
+  if (x1 == x2 && y1 == y2) {
+    if (left <= MaxX && top <= MaxY && top < kMaxRows && &typeid(*this) == &typeid(Surface) &&
+        !machine::cpu::StopWaiting()) [[likely]] {
+      *machine::cpu::WriteRangeOnceStopChecked(Selector, BaseOffset + RowOffset[top] + left, 1) =
+          colour;
+      return;
+    }
+  } else if (left <= right && right <= MaxX && top <= bottom && bottom <= MaxY &&
+             bottom < kMaxRows && right - left < 64 && &typeid(*this) == &typeid(Surface) &&
+             !machine::cpu::StopWaiting()) [[likely]] {
+    return FillShortRows(*this, BaseOffset + left, top, bottom, uint32_t{right} - left + 1u,
+                         colour);
+  }
+  FillAnyRect(*this, x1, y1, x2, y2, colour);
 }
 
 }  // namespace graphics

@@ -79,7 +79,10 @@ TEST_F(FillRectOnABoard, StoresWhatHLineStores) {
   struct Case {
     int16_t X1, Y1, X2, Y2;
   };
-  std::vector<Case> cases = {{-40, -3, 20, 1}, {100, 2, 400, 9}, {-5, 0, 200, 4}, {149, 4, 0, 0}};
+  // Single pixels inside, on the edges and just off each side.
+  std::vector<Case> cases = {{-40, -3, 20, 1}, {100, 2, 400, 9}, {-5, 0, 200, 4},  {149, 4, 0, 0},
+                             {7, 2, 7, 2},     {0, 0, 0, 0},     {149, 4, 149, 4}, {-1, 2, -1, 2},
+                             {150, 2, 150, 2}, {3, -1, 3, -1},   {3, 5, 3, 5}};
   for (int16_t x = 0; x < 40; x += 7)
     for (int16_t width = 1; width <= 110; ++width) {
       cases.push_back({x, 1, static_cast<int16_t>(x + width - 1), 3});
@@ -130,15 +133,18 @@ TEST_F(FillRectOnABoard, AViewStoresWhatItsHLineStores) {
 }
 
 // Rows that run on past the block (MaxY raised by hand), whole rows back to
-// back and short ones: the fill faults at the first row outside, every row
-// before it filled and nothing of that row stored.
+// back and short ones, corners in order and not: the fill faults at the
+// first row outside, every row before it filled and nothing of that row
+// stored.
 TEST_F(FillRectOnABoard, RowsPastTheSegmentFaultAtTheFirstRowOutside) {
   struct Case {
     const char* Name;
     int16_t X1, X2;
+    bool Reversed;
   };
-  for (const Case& c :
-       {Case{"WholeRows", 0, 99}, Case{"ShortRows", 10, 29}, Case{"OneColumn", 50, 50}}) {
+  for (const Case& c : {Case{"WholeRows", 0, 99, false}, Case{"ShortRows", 10, 29, false},
+                        Case{"OneColumn", 50, 50, false}, Case{"ShortRowsReversed", 10, 29, true},
+                        Case{"OneColumnReversed", 50, 50, true}}) {
     SCOPED_TRACE(c.Name);
     graphics::Surface s;
     ASSERT_TRUE(s.Allocate(100, 10));
@@ -146,7 +152,10 @@ TEST_F(FillRectOnABoard, RowsPastTheSegmentFaultAtTheFirstRowOutside) {
     uint32_t rows_inside = end / 100;
     s.MaxY = 299;
     ASSERT_LT(rows_inside, 300u);
-    EXPECT_THROW(s.FillRect(c.X1, 0, c.X2, 299, 5), machine::ProtectionFault);
+    if (c.Reversed)
+      EXPECT_THROW(s.FillRect(c.X2, 299, c.X1, 0, 5), machine::ProtectionFault);
+    else
+      EXPECT_THROW(s.FillRect(c.X1, 0, c.X2, 299, 5), machine::ProtectionFault);
     const uint8_t* bytes = machine::cpu::ReadRange(s.Selector, 0, end);
     for (uint32_t a = 0; a < end; ++a) {
       bool inside = a / 100 < rows_inside && a % 100 >= uint32_t(c.X1) && a % 100 <= uint32_t(c.X2);
@@ -155,6 +164,22 @@ TEST_F(FillRectOnABoard, RowsPastTheSegmentFaultAtTheFirstRowOutside) {
     s.MaxY = 9;
     s.Done();
   }
+}
+
+// A single pixel is checked as HLine checks a span of one: the last row
+// inside the block takes it, the first row outside faults.
+TEST_F(FillRectOnABoard, APixelPastTheSegmentFaults) {
+  graphics::Surface s;
+  ASSERT_TRUE(s.Allocate(100, 10));
+  const uint32_t end = graphics::flat::WritableBytes(s.Selector, 0);
+  const auto outside = static_cast<int16_t>(end / 100);
+  s.MaxY = 299;
+  ASSERT_LT(outside, 299);
+  s.FillRect(50, static_cast<int16_t>(outside - 1), 50, static_cast<int16_t>(outside - 1), 5);
+  EXPECT_EQ(machine::cpu::Read8(s.Selector, uint32_t(outside - 1) * 100 + 50), 5);
+  EXPECT_THROW(s.FillRect(50, outside, 50, outside, 5), machine::ProtectionFault);
+  s.MaxY = 9;
+  s.Done();
 }
 
 TEST(Polygon, DrawsByTheNumberOfPoints) {
