@@ -216,6 +216,16 @@ void Surface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, int16_t 
                        int16_t x2, int16_t y2) {
   if (source.Selector == 0) return;
   auto first = static_cast<uint16_t>(y1), end = static_cast<uint16_t>(y2);
+  // A single pixel between rows of the table, with no stop waiting: CopyFlat
+  // of one byte, the source's limit checked before the target's.
+  const auto target_row = static_cast<uint16_t>(dest_y);
+  if (x1 == x2 && first == end && first < kMaxRows && target_row < kMaxRows &&
+      source.Selector != Graphics->VideoSelector && !machine::cpu::StopWaiting()) [[likely]] {
+    const uint8_t pixel = machine::cpu::Read8(
+        source.Selector, source.BaseOffset + source.RowOffset[first] + static_cast<uint16_t>(x1));
+    return machine::cpu::Write8(
+        Selector, BaseOffset + RowOffset[target_row] + static_cast<uint16_t>(dest_x), pixel);
+  }
   if (first > end) return;
   const RowCopy rows{static_cast<uint16_t>(x1),
                      static_cast<uint16_t>(dest_x),

@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](graphics::Surface& s, graphics::Surface&) { s.FillRect(1, 0, 98, 7, 9); }},
         Drawing{"WholeRows",
                 [](graphics::Surface& s, graphics::Surface&) { s.FillRect(0, 0, 599, 7, 9); }},
+        Drawing{"PixelCopy", [](graphics::Surface& s,
+                                graphics::Surface& from) { s.CopyRect(4, 2, from, 0, 0, 0, 0); }},
         Drawing{"NarrowCopy", [](graphics::Surface& s,
                                  graphics::Surface& from) { s.CopyRect(3, 1, from, 0, 0, 2, 1); }},
         Drawing{"WideCopy", [](graphics::Surface& s,

@@ -252,6 +252,29 @@ TEST_F(SurfaceTest, CopyRectFaultsAtTheFirstRowPastTheRowTable) {
   EXPECT_EQ(low.GetPixel(1, 0), PatternAt(2, 1198));
   EXPECT_EQ(low.GetPixel(4, 1), PatternAt(5, 1199));
   EXPECT_EQ(low.GetPixel(1, 2), 0);
+
+  // A single pixel from or to row 1200 faults too.
+  EXPECT_THROW(target.CopyRect(2, 1200, tall, 1, 0, 1, 0), machine::ProtectionFault);
+  EXPECT_THROW(low.CopyRect(1, 3, tall, 2, 1200, 2, 1200), machine::ProtectionFault);
+  EXPECT_EQ(low.GetPixel(1, 3), 0);
+}
+
+// A single pixel is checked as CopyFlat checks a byte: the source first,
+// then the target, nothing stored on a fault.
+TEST_F(SurfaceTest, APixelCopiedFromOrToOutsideASegmentFaults) {
+  graphics::Surface& source = Board(100, 10);
+  graphics::Surface& target = Board(100, 10);
+  Pattern(source);
+  const auto outside =
+      static_cast<int16_t>(machine::cpu::ReadableBytes(source.Selector, 0) / 100 + 1);
+  source.MaxY = target.MaxY = 299;
+  ASSERT_LT(outside, 299);
+  EXPECT_THROW(target.CopyRect(3, 2, source, 7, outside, 7, outside), machine::ProtectionFault);
+  EXPECT_THROW(target.CopyRect(3, outside, source, 7, 1, 7, 1), machine::ProtectionFault);
+  source.MaxY = target.MaxY = 9;
+  EXPECT_EQ(target.GetPixel(3, 2), 0);
+  target.CopyRect(3, 9, source, 7, 1, 7, 1);
+  EXPECT_EQ(target.GetPixel(3, 9), PatternAt(7, 1));
 }
 
 TEST_F(SurfaceTest, CopiesFromASurfaceWithNoMemoryChangeNothing) {
@@ -311,6 +334,15 @@ TEST_F(SurfaceTest, CopiesFromTheScreenAskItForEachRow) {
     EXPECT_EQ(screen.Calls[i].Count, 3);
   }
   EXPECT_EQ(Picture(view), (Rows{"......", "..345.", "..345.", "......"}));
+
+  // A single pixel too.
+  screen.Calls.clear();
+  view.CopyRect(0, 3, screen, 4, 5, 4, 5);
+  ASSERT_EQ(screen.Calls.size(), 1u);
+  EXPECT_EQ(screen.Calls[0].X, 4);
+  EXPECT_EQ(screen.Calls[0].Y, 5);
+  EXPECT_EQ(screen.Calls[0].Count, 1);
+  EXPECT_EQ(view.GetPixel(0, 3), static_cast<uint8_t>(4 + 16 * 5));
   ExpectGuardsIntact();
 }
 
