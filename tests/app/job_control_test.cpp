@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <fstream>
 #include <iterator>
 // GCC 12 at -O2 under the sanitizers warns falsely (-Wmaybe-uninitialized)
@@ -113,57 +112,61 @@ int ReadCountAndRemove(const std::string& path) {
   return count;
 }
 
-// The stopped run's count must lie within the spread of two unstopped runs
-// beside it; with the stop counted as run time it would be some 40% lower.
-void ExpectCountWithinSpread(int a, int b, int stopped) {
-  ASSERT_GT(a, 0);
-  ASSERT_GT(b, 0);
-  ASSERT_GT(stopped, 0);
-  const double mean = (a + b) / 2.0;
-  const double spread = std::max(2.0 * std::abs(a - b), 0.1 * mean);
-  EXPECT_LE(std::abs(stopped - mean), spread)
-      << "unstopped " << a << " and " << b << ", stopped " << stopped;
-  std::printf("unstopped runs: %d and %d generations; stopped 4 s: %d\n", a, b, stopped);
+// The wall time the run's report gives, -1 without one; the report is
+// removed.
+double ReportedWallSecondsAndRemove(const std::string& path) {
+  std::ifstream f(path);
+  const std::string text(std::istreambuf_iterator<char>(f), {});
+  unlink(path.c_str());
+  std::smatch m;
+  return std::regex_search(text, m, std::regex("\"wall_seconds\": ([0-9.]+)")) ? std::stod(m[1])
+                                                                               : -1;
 }
 
-// Three runs side by side, so that they share the host's load: two that
-// run through and one stopped with Ctrl-Z for four seconds in the middle.
+// A run stopped for `stopped_seconds` still counts its ten seconds of ticks,
+// so its wall time takes in the stop; with the stop counted as run time it
+// would end some ten seconds after it began. Wall time, not a count beside
+// other runs: it does not depend on how fast the host's processors happen to
+// be.
+void ExpectStopLeftOutOfTheClock(const std::string& report, double stopped_seconds) {
+  const double wall = ReportedWallSecondsAndRemove(report);
+  ASSERT_GT(wall, 0) << "no report";
+  // Ticks come at 1000 Hz of host time while the job runs.
+  EXPECT_GE(wall, 10.0 + stopped_seconds - 0.5) << "stopped " << stopped_seconds << " s";
+}
+
 TEST(SlowJobControl, StopGivesTheTerminalBackAndPausesTheClock) {
-  const std::string files[] = {CountFile("a"), CountFile("b"), CountFile("stopped")};
-  PtyRun a(ShellJob(files[0])), b(ShellJob(files[1])), stopped(ShellJob(files[2]));
+  const std::string count = CountFile("stopped"), report = CountFile("stopped.json");
+  PtyRun stopped(ShellJob(count, {"--display=terminal", "--report=" + report}));
   ASSERT_TRUE(WaitForPicture(stopped, 10s)) << "no picture";
   stopped.Drain(1s);
   const size_t whole = CountPictureCells(FullFrame(stopped.Output(), 0));
   ASSERT_GT(whole, 0u);
   stopped.Type("\x1a");  // Ctrl-Z
   ASSERT_TRUE(stopped.WaitForOutput("stopped:148", 5s)) << stopped.Output();
+  const auto stop_seen = std::chrono::steady_clock::now();
   ExpectTerminalAsFound(stopped, stopped.Output());
   const size_t stop_at = stopped.Output().size();
   stopped.Drain(4s);
   EXPECT_EQ(FindPictureCell(stopped.Output(), stop_at), std::string::npos) << "drawn while stopped";
+  const double stopped_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - stop_seen).count();
   stopped.Type("go\n");
   ASSERT_TRUE(stopped.WaitForOutput("ended:", 20s)) << "did not end after fg";
-  for (PtyRun* run : {&a, &b}) ASSERT_TRUE(run->WaitForOutput("ended:", 20s));
-  for (PtyRun* run : {&a, &b, &stopped}) {
-    EXPECT_NE(run->Output().find("ended:0"), std::string::npos);
-    ASSERT_TRUE(run->WaitForExit(5s));
-    ExpectTerminalAsFound(*run, run->Output());
-  }
+  EXPECT_NE(stopped.Output().find("ended:0"), std::string::npos);
+  ASSERT_TRUE(stopped.WaitForExit(5s));
+  ExpectTerminalAsFound(stopped, stopped.Output());
   // After fg: the alternate screen again and the whole picture, as many
   // cells as the first frame of the run.
   const std::string& after = stopped.Output();
   const size_t resumed = after.find(kEnterGraphics, stop_at);
   ASSERT_NE(resumed, std::string::npos) << "the terminal was not taken again";
   EXPECT_EQ(CountPictureCells(FullFrame(after, resumed)), whole);
-  ExpectCountWithinSpread(ReadCountAndRemove(files[0]), ReadCountAndRemove(files[1]),
-                          ReadCountAndRemove(files[2]));
+  EXPECT_GT(ReadCountAndRemove(count), 0);
+  ExpectStopLeftOutOfTheClock(report, stopped_seconds);
 }
 
-// Without a picture the clock stops with the process just the same: the run
-// still counts its ten seconds of ticks, so its wall time takes in the stop.
-// (With the stop counted as run time it would end some ten seconds after it
-// began.) Wall time, not a count beside other runs: it does not depend on
-// how fast the host's processors happen to be.
+// Without a picture the clock stops with the process just the same.
 TEST(SlowJobControl, HeadlessStopPausesTheClock) {
   const std::string count = CountFile("hstopped"), report = CountFile("hstopped.json");
   PtyRun stopped(ShellJob(count, {"--display=none", "--report=" + report}));
@@ -178,14 +181,7 @@ TEST(SlowJobControl, HeadlessStopPausesTheClock) {
   ASSERT_TRUE(stopped.WaitForOutput("ended:0", 20s)) << stopped.Output();
   ASSERT_TRUE(stopped.WaitForExit(5s));
   EXPECT_GT(ReadCountAndRemove(count), 0);
-  std::ifstream f(report);
-  const std::string text(std::istreambuf_iterator<char>(f), {});
-  unlink(report.c_str());
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(text, m, std::regex("\"wall_seconds\": ([0-9.]+)"))) << text;
-  // Ticks come at 1000 Hz of host time while the job runs: ten seconds of
-  // them, plus the stop.
-  EXPECT_GE(std::stod(m[1]), 10.0 + stopped_seconds - 0.5) << "stopped " << stopped_seconds << " s";
+  ExpectStopLeftOutOfTheClock(report, stopped_seconds);
 }
 
 // After fg the keys reach the machine again: one ends the run.
