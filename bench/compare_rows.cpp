@@ -2,7 +2,7 @@
 // (k from 1 to 64, where the cost per row counts most) against memcpy or
 // memset of each row, and whole surfaces of full-width rows at every mode
 // width against one memset or memcpy of the block (HLine, a row a call,
-// against one memset a row).
+// against one memset a row and against a board with no machine).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "figures.h"
 #include "our_side.h"
 #include "peers.h"
+#include "reference_boards.h"
 #include "row_limits.h"
 
 namespace {
@@ -104,7 +105,8 @@ void FullWidth(Size size) {
         if (state.error_occurred()) return nullptr;
         return [boards, &s, last_x, last_y] { s.FillRect(0, 0, last_x, last_y, 7); };
       });
-  // HLine draws one row a call: its limit is one memset a row.
+  // HLine draws one row a call: its limit is one memset a row; its
+  // reference the same calls on a board with no machine beneath it.
   Group("HLineFullWidth", size.Name(), Work{double(Bytes(size)), double(size.Height)})
       .Limit("memset",
              [size](comparison::Setup&) -> Body {
@@ -115,6 +117,15 @@ void FullWidth(Size size) {
                  benchmark::ClobberMemory();
                };
              })
+      .Reference("layout_reference",
+                 [size, last_x](comparison::Setup&) -> Body {
+                   auto board = std::make_shared<LayoutBoard>(size.Width, size.Height);
+                   return [board, last_x, size] {
+                     for (int16_t y = 0; y < static_cast<int16_t>(size.Height); ++y)
+                       board->HLine(0, last_x, y, 7);
+                     benchmark::ClobberMemory();
+                   };
+                 })
       .Ours([size, last_x](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& s = boards->Add(state, size);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "life_seed.h"
@@ -32,8 +33,9 @@ class PlainBoard {
 };
 
 // A board laid out as Surface is: the row table of 1200 offsets and the base
-// offset in the object, pixel (x, y) at BaseOffset + RowOffset[y] + x. Only
-// the selector is missing: the offset indexes host memory, unchecked.
+// offset in the object, pixel (x, y) at BaseOffset + RowOffset[y] + x, on
+// page-aligned memory as the machine's blocks are. Only the selector is
+// missing: the offset indexes host memory, unchecked.
 class LayoutBoard {
  public:
   LayoutBoard(uint16_t width = kLifeWidth, uint16_t height = kLifeHeight);
@@ -43,6 +45,9 @@ class LayoutBoard {
 
   virtual void PutPixel(int16_t x, int16_t y, uint8_t colour);
   virtual uint8_t GetPixel(int16_t x, int16_t y);
+  // Surface's HLine without the machine: the same test of the usual span,
+  // then one memset; other spans sorted and clipped.
+  virtual void HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour);
 
   const uint8_t* Row(uint16_t y) const { return Memory + BaseOffset + RowOffset[y]; }
 
@@ -55,7 +60,10 @@ class LayoutBoard {
   uint32_t BaseOffset = 0;
 
  private:
-  std::unique_ptr<uint8_t[]> pixels_;
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t, Free> pixels_;
 };
 
 // life::NextGenerationOf over each kind of board.
