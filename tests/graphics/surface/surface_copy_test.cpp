@@ -259,8 +259,8 @@ TEST_F(SurfaceTest, CopyRectFaultsAtTheFirstRowPastTheRowTable) {
   EXPECT_EQ(low.GetPixel(1, 3), 0);
 }
 
-// A single pixel is checked as CopyFlat checks a byte: the source first,
-// then the target, nothing stored on a fault.
+// A single pixel is checked as CopyFlat checks a byte: one outside the
+// source or outside the target faults with nothing stored.
 TEST_F(SurfaceTest, APixelCopiedFromOrToOutsideASegmentFaults) {
   graphics::Surface& source = Board(100, 10);
   graphics::Surface& target = Board(100, 10);
