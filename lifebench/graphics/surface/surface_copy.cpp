@@ -51,7 +51,7 @@ inline bool RowsInTable(const RowCopy& rows) {
 }
 
 // Calls `copy_rows` with the inline copy of rows of `width` bytes, 1 to
-// 63, chosen once for all the rows.
+// 64, chosen once for all the rows.
 template <class CopyRows>
 [[gnu::always_inline]] inline uint32_t WithNarrowCopy(uint32_t width, CopyRows copy_rows) {
   if (width == 1) return copy_rows([](uint8_t* to, const uint8_t* from, uint32_t) { *to = *from; });
@@ -62,7 +62,7 @@ template <class CopyRows>
   return copy_rows(flat::Copy33To64);
 }
 
-// Rows of 1 to 63 bytes, each segment's limit and host address read once:
+// Rows of 1 to 64 bytes, each segment's limit and host address read once:
 // copies the rows that lie inside both segments, and whose targets do not
 // start inside their sources, up to the first that does not; returns how
 // many. With kDisjointSegments it copies nothing unless the two segments
@@ -233,9 +233,10 @@ void Surface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, int16_t 
                      static_cast<uint16_t>(x2 - x1 + 1),
                      first,
                      uint32_t{end} - first + 1};
-  // Small rectangles inline, unless the source is as wide as their rows:
-  // its rows may then lie back to back and move as one block.
-  if (rows.Width - 1u < 63u && source.BytesPerRow != rows.Width &&
+  // Small rectangles (rows of up to 64 bytes, four 16-byte units) inline,
+  // unless the source is as wide as their rows: its rows may then lie back
+  // to back and move as one block.
+  if (rows.Width - 1u < 64u && source.BytesPerRow != rows.Width &&
       source.Selector != Graphics->VideoSelector) {
     uint32_t done = CopyNarrowRowsInside<true>(source, *this, rows);
     if (done != rows.Count) CopyNarrowRows(source, *this, rows.After(done));
