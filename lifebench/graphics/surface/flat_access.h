@@ -232,6 +232,18 @@ inline void CopyShort(uint8_t* to, const uint8_t* from, uint32_t count) {
     CopyUnder4(to, from, count);
 }
 
+// Calls `copy_rows` with the inline copy of rows of `width` bytes, 1 to
+// 64, chosen once for all the rows.
+template <class CopyRows>
+[[gnu::always_inline]] inline uint32_t WithNarrowCopy(uint32_t width, CopyRows copy_rows) {
+  if (width == 1) return copy_rows([](uint8_t* to, const uint8_t* from, uint32_t) { *to = *from; });
+  if (width < 4) return copy_rows(CopyHeadTail<uint16_t>);
+  if (width < 8) return copy_rows(CopyHeadTail<uint32_t>);
+  if (width < 16) return copy_rows(CopyHeadTail<uint64_t>);
+  if (width <= 32) return copy_rows(CopyHeadTail<detail::Unit16>);
+  return copy_rows(Copy33To64);
+}
+
 // CopyFlat's bytes for one span already checked: a short copy gives memmove's
 // bytes; a long one, and a target that starts inside its source, move in
 // CopyFlat's double words, whose units repeat the pattern.

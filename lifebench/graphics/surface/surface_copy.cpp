@@ -50,18 +50,6 @@ inline bool RowsInTable(const RowCopy& rows) {
   return std::max(rows.First, rows.TargetFirst) + rows.Count <= kMaxRows;
 }
 
-// Calls `copy_rows` with the inline copy of rows of `width` bytes, 1 to
-// 64, chosen once for all the rows.
-template <class CopyRows>
-[[gnu::always_inline]] inline uint32_t WithNarrowCopy(uint32_t width, CopyRows copy_rows) {
-  if (width == 1) return copy_rows([](uint8_t* to, const uint8_t* from, uint32_t) { *to = *from; });
-  if (width < 4) return copy_rows(flat::CopyHeadTail<uint16_t>);
-  if (width < 8) return copy_rows(flat::CopyHeadTail<uint32_t>);
-  if (width < 16) return copy_rows(flat::CopyHeadTail<uint64_t>);
-  if (width <= 32) return copy_rows(flat::CopyHeadTail<flat::detail::Unit16>);
-  return copy_rows(flat::Copy33To64);
-}
-
 // Rows of 1 to 64 bytes, each segment's limit and host address read once:
 // copies the rows that lie inside both segments, and whose targets do not
 // start inside their sources, up to the first that does not; returns how
@@ -84,7 +72,7 @@ template <bool kDisjointSegments>
   const uint32_t* from_rows = &source.RowOffset[rows.First];
   const uint32_t* to_rows = &target.RowOffset[rows.TargetFirst];
   uint32_t from_add = source.BaseOffset + rows.SourceX, to_add = target.BaseOffset + rows.TargetX;
-  return WithNarrowCopy(width, [&](auto copy_row) {
+  return flat::WithNarrowCopy(width, [&](auto copy_row) {
     for (uint32_t i = 0; i < count; ++i) {
       uint32_t from = from_rows[i] + from_add, to = to_rows[i] + to_add;
       if (from > from_last || to > to_last) return i;
