@@ -17,7 +17,8 @@ the machine's time (the median over the rounds, then over the repetitions).
 Our time is the median of our slices; another side's time is ours times its
 ratio, so that the times shown stand in the proportion the ratios measured.
 The repetitions of all benchmarks are interleaved in random order. A row with
-references (the Life loop) compares ours with the fastest of them.
+references (boards with no machine beneath them) compares ours with the
+fastest of them; the Life loop's goal is set against it.
 """
 
 import argparse
@@ -35,6 +36,10 @@ BINARY = os.path.join(ROOT, "build", "release", "bench", "lifebench_bench")
 PIXEL_BY_PIXEL = {"Circle", "Arc"}
 # Bulk operations: within 10% of the memory limit at 1280 x 1024.
 BULK = {"Clear", "FillRect", "CopySurface", "CopyRect", "PutImage", "GetImage"}
+# The Life loop: within 85% of the fastest reference board. Elsewhere a
+# reference (a board with no machine) is shown for what the machine costs,
+# without a goal of its own.
+LOOP = {"NextGeneration", "GenerationLoop"}
 # Rectangles k x k and full-width rows: within 10% of the limit in every case.
 ROWS = {"CopyRectSquare", "FillRectSquare", "CopyRectFullWidth", "FillRectFullWidth",
         "HLineFullWidth"}
@@ -198,11 +203,15 @@ def table(results):
         goal = ""
         if ours_s:
             misses = []
-            if timed:
-                best = min(ratio(e, ours_s) for e in timed.values())
-                need = 0.85 if g["references"] else (1.5 if op in PIXEL_BY_PIXEL else 1.0)
-                if best < need:
-                    misses.append(f"{'reference' if g['references'] else 'peer'}<{need}")
+            timed_peers = [e for e in g["peers"].values() if "seconds" in e]
+            timed_references = [e for e in g["references"].values() if "seconds" in e]
+            if timed_peers:
+                need = 1.5 if op in PIXEL_BY_PIXEL else 1.0
+                if min(ratio(e, ours_s) for e in timed_peers) < need:
+                    misses.append(f"peer<{need}")
+            if timed_references and op in LOOP:
+                if min(ratio(e, ours_s) for e in timed_references) < 0.85:
+                    misses.append("reference<0.85")
             bulk = op in BULK and case.startswith("1280x1024")
             if (bulk or op in ROWS) and vs_limit is not None and vs_limit < 0.9:
                 misses.append("limit<0.9")

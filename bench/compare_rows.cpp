@@ -1,6 +1,7 @@
 // Rows against the memory limit: CopyRect and FillRect of k-by-k squares
 // (k from 1 to 64, where the cost per row counts most) against memcpy or
-// memset of each row, and whole surfaces of full-width rows at every mode
+// memset of each row (CopyRect also against a board with no machine, whose
+// CopyRect takes Surface's inline copies), and whole surfaces of full-width rows at every mode
 // width against one memset or memcpy of the block (HLine, a row a call,
 // against one memset a row and against a board with no machine).
 #include <benchmark/benchmark.h>
@@ -44,6 +45,17 @@ void CopySquares(int k) {
   Size size = kSquaresOn;
   Group("CopyRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares})
       .Limit("memcpy", row_limits::MemcpyEachRow(size, moves, [](uint8_t*, std::size_t) {}))
+      .Reference("layout_reference",
+                 [size, moves](comparison::Setup&) -> Body {
+                   auto from = std::make_shared<LayoutBoard>(size.Width, size.Height);
+                   auto to = std::make_shared<LayoutBoard>(size.Width, size.Height);
+                   return [from, to, moves] {
+                     for (const auto& m : *moves)
+                       to->CopyRect(m.ToX, m.ToY, *from, m.From.X1, m.From.Y1, m.From.X2,
+                                    m.From.Y2);
+                     benchmark::ClobberMemory();
+                   };
+                 })
       .Ours([size, moves](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& from = boards->Add(state, size);

@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "lifebench/graphics/surface/flat_access.h"
+
 PlainBoard::PlainBoard() : MaxX(kLifeWidth - 1), MaxY(kLifeHeight - 1) {}
 
 void PlainBoard::PutPixel(int16_t x, int16_t y, uint8_t colour) {
@@ -64,4 +66,32 @@ void LayoutBoard::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
     last = static_cast<uint16_t>(x2);
   }
   std::memset(Memory + BaseOffset + RowOffset[row] + first, colour, uint32_t{last} - first + 1u);
+}
+
+void LayoutBoard::CopyRect(int16_t dest_x, int16_t dest_y, LayoutBoard& source, int16_t x1,
+                           int16_t y1, int16_t x2, int16_t y2) {
+  auto first = static_cast<uint16_t>(y1), last = static_cast<uint16_t>(y2);
+  auto target_row = static_cast<uint16_t>(dest_y);
+  auto from_x = static_cast<uint16_t>(x1), to_x = static_cast<uint16_t>(dest_x);
+  if (x1 == x2 && first == last) {
+    Memory[BaseOffset + RowOffset[target_row] + to_x] =
+        source.Memory[source.BaseOffset + source.RowOffset[first] + from_x];
+    return;
+  }
+  if (first > last) return;
+  uint32_t width = static_cast<uint16_t>(x2 - x1 + 1), count = uint32_t{last} - first + 1u;
+  uint8_t* to = Memory + BaseOffset + to_x;
+  const uint8_t* from = source.Memory + source.BaseOffset + from_x;
+  const uint32_t* to_rows = &RowOffset[target_row];
+  const uint32_t* from_rows = &source.RowOffset[first];
+  // Rows of up to 64 bytes take Surface's inline copies, chosen once for
+  // all the rows.
+  auto copy_rows = [&](auto copy_row) {
+    for (uint32_t i = 0; i < count; ++i) copy_row(to + to_rows[i], from + from_rows[i], width);
+    return count;
+  };
+  if (width <= 64)
+    graphics::flat::WithNarrowCopy(width, copy_rows);
+  else
+    copy_rows([](uint8_t* t, const uint8_t* f, uint32_t n) { std::memmove(t, f, n); });
 }

@@ -48,6 +48,12 @@ class LayoutBoard {
   // Surface's HLine without the machine: the same test of the usual span,
   // then one memset; other spans sorted and clipped.
   virtual void HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour);
+  // Surface's CopyRect without the machine: neither sorts nor clips; a
+  // single pixel is one byte, rows of up to 64 bytes take the inline copies
+  // Surface's narrow rows take, longer ones a memmove each. Rows past the
+  // table are the caller's to avoid.
+  virtual void CopyRect(int16_t dest_x, int16_t dest_y, LayoutBoard& source, int16_t x1, int16_t y1,
+                        int16_t x2, int16_t y2);
 
   const uint8_t* Row(uint16_t y) const { return Memory + BaseOffset + RowOffset[y]; }
 
