@@ -18,7 +18,7 @@ Our time is the median of our slices; another side's time is ours times its
 ratio, so that the times shown stand in the proportion the ratios measured.
 The repetitions of all benchmarks are interleaved in random order. A row with
 references (boards with no machine beneath them) compares ours with the
-fastest of them; the Life loop's goal is set against it.
+fastest of them; the Life loop's goal, and HLine's, is set against it.
 """
 
 import argparse
@@ -36,10 +36,10 @@ BINARY = os.path.join(ROOT, "build", "release", "bench", "lifebench_bench")
 PIXEL_BY_PIXEL = {"Circle", "Arc"}
 # Bulk operations: within 10% of the memory limit at 1280 x 1024.
 BULK = {"Clear", "FillRect", "CopySurface", "CopyRect", "PutImage", "GetImage"}
-# The Life loop: within 85% of the fastest reference board. Elsewhere a
-# reference (a board with no machine) is shown for what the machine costs,
-# without a goal of its own.
-LOOP = {"NextGeneration", "GenerationLoop"}
+# The Life loop and HLine row by row: within 85% of the fastest reference
+# board. Elsewhere a reference (a board with no machine) is shown for what
+# the machine costs, without a goal of its own.
+REFERENCE_GOAL = {"NextGeneration", "GenerationLoop", "HLineFullWidth"}
 # Rectangles k x k and full-width rows: within 10% of the limit in every case.
 ROWS = {"CopyRectSquare", "FillRectSquare", "CopyRectFullWidth", "FillRectFullWidth",
         "HLineFullWidth"}
@@ -209,7 +209,7 @@ def table(results):
                 need = 1.5 if op in PIXEL_BY_PIXEL else 1.0
                 if min(ratio(e, ours_s) for e in timed_peers) < need:
                     misses.append(f"peer<{need}")
-            if timed_references and op in LOOP:
+            if timed_references and op in REFERENCE_GOAL:
                 if min(ratio(e, ours_s) for e in timed_references) < 0.85:
                     misses.append("reference<0.85")
             bulk = op in BULK and case.startswith("1280x1024")
