@@ -1,9 +1,10 @@
 // Rows against the memory limit: CopyRect and FillRect of k-by-k squares
 // (k from 1 to 64, where the cost per row counts most) against memcpy or
 // memset of each row (CopyRect also against a board with no machine, whose
-// CopyRect takes Surface's inline copies), and whole surfaces of full-width rows at every mode
-// width against one memset or memcpy of the block (HLine, a row a call,
-// against one memset a row and against a board with no machine).
+// CopyRect takes Surface's inline copies), and whole surfaces of full-width
+// rows at every mode width against one memset or memcpy of the block
+// (HLine, a row a call, against one memset a row and against a board with
+// no machine).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
