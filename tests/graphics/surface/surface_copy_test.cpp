@@ -40,6 +40,39 @@ TEST_F(SurfaceTest, CopySurfaceCopiesTheOverlapAtTheTopLeft) {
   }
 }
 
+// A surface whose row table lists its middle rows the other way round, its
+// pitch still its width and its first row first: copies and fills follow the
+// table, so its rows are not one block.
+TEST_F(SurfaceTest, RowsListedOutOfMemoryOrderAreNotOneBlock) {
+  constexpr uint16_t kWidth = 16, kHeight = 4;
+  constexpr int kMemoryRow[kHeight] = {0, 2, 1, 3};
+  graphics::Surface& plain = Board(kWidth, kHeight);
+  Pattern(plain);
+  graphics::Surface& swapped = Board(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) swapped.RowOffset[y] = kMemoryRow[y] * kWidth;
+  auto memory_row = [](graphics::Surface& s, int row) {
+    return machine::cpu::ReadRange(s.Selector, s.BaseOffset + row * kWidth, kWidth);
+  };
+  swapped.CopySurface(plain);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(memory_row(swapped, kMemoryRow[y])[x], PatternAt(x, y)) << x << "," << y;
+
+  graphics::Surface& copy = Board(kWidth, kHeight);
+  copy.CopyRect(0, 0, swapped, 0, 0, kWidth - 1, kHeight - 1);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(memory_row(copy, y)[x], PatternAt(x, y)) << x << "," << y;
+
+  swapped.FillRect(0, 0, kWidth - 1, 1, 0xEE);
+  for (int x = 0; x < kWidth; ++x) {
+    EXPECT_EQ(memory_row(swapped, 0)[x], 0xEE);
+    EXPECT_EQ(memory_row(swapped, 2)[x], 0xEE);
+    EXPECT_EQ(memory_row(swapped, 1)[x], PatternAt(x, 2));
+    EXPECT_EQ(memory_row(swapped, 3)[x], PatternAt(x, 3));
+  }
+}
+
 TEST_F(SurfaceTest, CopiesIntoAViewStayInsideIt) {
   graphics::Surface& source = Board(12, 10);
   Pattern(source);
