@@ -42,6 +42,13 @@ inline void MoveWideRow(uint8_t* t, const uint8_t* f, uint32_t width) {
 
 }  // namespace
 
+LIFEBENCH_WIDEST_UNITS bool RowOffsetsBackToBack(const uint32_t* rows, uint32_t count,
+                                                 uint32_t width) {
+  uint32_t gaps = 0;
+  for (uint32_t i = 1; i < count; ++i) gaps |= rows[i] - rows[i - 1] - width;
+  return gaps == 0;
+}
+
 LIFEBENCH_WIDE_UNITS uint32_t MoveRowsWhileInside(const RowSide<const uint8_t>& source,
                                                   const RowSide<uint8_t>& target, uint32_t count,
                                                   uint16_t width) {

@@ -9,15 +9,17 @@
 
 namespace graphics::flat {
 
+// True when the `count` row offsets at `rows` follow one another with no
+// gap, each `width` bytes long. One pass with no early exit, each offset
+// against the one before it through one pointer, in a clone per processor
+// level: the loop compiles to vector compares as wide as the level's.
+bool RowOffsetsBackToBack(const uint32_t* rows, uint32_t count, uint32_t width);
+
 // True when `count` rows from `first` follow one another with no gap, each
-// `width` bytes long. (No early exit, and each row against the one before
-// it through one pointer: the loop compiles to vector loads and compares.)
+// `width` bytes long.
 inline bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_t width) {
   if (first + count > kMaxRows) return false;
-  const uint32_t* rows = &s.RowOffset[first];
-  uint32_t gaps = 0;
-  for (uint32_t i = 1; i < count; ++i) gaps |= rows[i] - rows[i - 1] - width;
-  return gaps == 0;
+  return RowOffsetsBackToBack(&s.RowOffset[first], count, width);
 }
 
 // One side of a run of rows: row i lies at offset Rows[i] + Add (modulo
