@@ -2,8 +2,8 @@
 // SDL2 surfaces of SDL_PIXELFORMAT_INDEX8, SDL2_gfx on SDL2's software
 // renderer over such a surface, pixman images of 8 bits per pixel, cairo
 // image surfaces of one byte per pixel drawn without antialiasing. Also the
-// plain host buffers the memory limits run on, and the pixel comparison that
-// checks a peer draws what we draw.
+// pixel comparison that checks a peer draws what we draw; the plain host
+// buffers the memory limits run on are in host_buffer.h.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "figures.h"
+#include "host_buffer.h"
 
 namespace peers {
 
@@ -142,29 +143,6 @@ class CairoA8 {
  private:
   cairo_surface_t* surface_;
   cairo_t* cr_;
-};
-
-// Plain host memory for the limits, page-aligned as the machine's blocks
-// are: a host block move whose target lies a few bytes past its source modulo
-// 4 KB runs many times slower, and a limit must not be that slow case.
-class HostBuffer {
- public:
-  explicit HostBuffer(std::size_t size)
-      : size_(size), bytes_(static_cast<uint8_t*>(std::aligned_alloc(kPage, Rounded(size)))) {
-    if (!bytes_) throw std::bad_alloc();
-    std::memset(bytes_.get(), 0, size);
-  }
-  uint8_t* data() { return bytes_.get(); }
-  std::size_t size() const { return size_; }
-
- private:
-  static constexpr std::size_t kPage = 4096;
-  static std::size_t Rounded(std::size_t size) { return (size + kPage - 1) / kPage * kPage; }
-  struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
-  std::size_t size_;
-  std::unique_ptr<uint8_t[], Free> bytes_;
 };
 
 // How far two drawings agree: the pixels set (non-zero) in both with the same

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "lifebench/graphics/surface/flat_access.h"
@@ -19,29 +18,14 @@ uint8_t PlainBoard::GetPixel(int16_t x, int16_t y) {
   return cells_[static_cast<uint16_t>(y)][static_cast<uint16_t>(x)];
 }
 
-namespace {
-
-constexpr std::size_t kPage = 4096;
-
-// `size` zero bytes at the start of a page.
-uint8_t* PageAlignedZeros(std::size_t size) {
-  std::size_t rounded = (size + kPage - 1) / kPage * kPage;
-  auto* bytes = static_cast<uint8_t*>(std::aligned_alloc(kPage, rounded == 0 ? kPage : rounded));
-  if (bytes == nullptr) throw std::bad_alloc();
-  std::memset(bytes, 0, size);
-  return bytes;
-}
-
-}  // namespace
-
 LayoutBoard::LayoutBoard(uint16_t width, uint16_t height)
     : BytesPerRow(width),
       Height(height),
       MaxX(static_cast<int16_t>(width - 1)),
       MaxY(static_cast<int16_t>(height - 1)),
       RowOffset{},
-      pixels_(PageAlignedZeros(std::size_t{width} * height)) {
-  Memory = pixels_.get();
+      pixels_(std::size_t{width} * height) {
+  Memory = pixels_.data();
   for (uint16_t y = 0; y < height; ++y) RowOffset[y] = uint32_t{y} * width;
 }
 

@@ -6,9 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
+#include "host_buffer.h"
 #include "life_seed.h"
 #include "lifebench/graphics/surface/surface.h"
 
@@ -66,10 +65,7 @@ class LayoutBoard {
   uint32_t BaseOffset = 0;
 
  private:
-  struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
-  std::unique_ptr<uint8_t, Free> pixels_;
+  peers::HostBuffer pixels_;
 };
 
 // life::NextGenerationOf over each kind of board.
