@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "figures.h"
+#include "host_buffer.h"
 #include "paired_rounds.h"
-#include "peers.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Plain host memory, page-aligned as the machine's blocks are, for the
-// limits and the boards with no machine beneath them.
+// Plain host memory for the memory limits and the boards with no machine
+// beneath them.
 #pragma once
 
 #include <cstddef>

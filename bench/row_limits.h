@@ -11,7 +11,7 @@
 
 #include "comparison.h"
 #include "figures.h"
-#include "peers.h"
+#include "host_buffer.h"
 
 namespace row_limits {
 
