@@ -6,7 +6,7 @@
 
 #include "lifebench/machine/startup_error.h"
 
-namespace app {
+namespace lifebench::app {
 
 constexpr int kUsageError = 2;         // a bad command line; nothing has run
 constexpr int kNoDisplay = 69;         // no display or terminal for the monitor asked for
@@ -27,4 +27,4 @@ constexpr int StartupStatus(machine::StartupCause cause) {
   return kHostRefused;
 }
 
-}  // namespace app
+}  // namespace lifebench::app

@@ -17,34 +17,35 @@
 #include "lifebench/machine/stopped_time.h"
 
 int main(int argc, char** argv) {
-  app::HoldClosedStandardStreams();
+  lifebench::app::HoldClosedStandardStreams();
   // A reader gone from standard output or a file grown past its size limit
   // fails the write, which the run-time and the screenshot report, instead
   // of killing the process without a word.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   // Ctrl-Z stops the machine's clock with the process.
-  machine::stopped_time::PauseClockOnStop();
-  app::Options options;
-  if (std::optional<int> status = app::ParseOptions(argc, argv, options)) return *status;
+  lifebench::machine::stopped_time::PauseClockOnStop();
+  lifebench::app::Options options;
+  if (std::optional<int> status = lifebench::app::ParseOptions(argc, argv, options)) return *status;
   const bool progress = options.Runs > 1 && ::isatty(STDERR_FILENO);
-  std::vector<app::RunResult> runs;
+  std::vector<lifebench::app::RunResult> runs;
   int status = 0;
   for (int k = 1; k <= options.Runs && status == 0; ++k) {
     if (progress) std::fprintf(stderr, "lifebench: run %d of %d\n", k, options.Runs);
     // The screenshot and the recording are of the last run.
     const bool last = k == options.Runs;
-    runs.push_back(
-        app::RunOnce(options, last ? options.Screenshot : "", last ? options.Record : ""));
+    runs.push_back(lifebench::app::RunOnce(options, last ? options.Screenshot : "",
+                                           last ? options.Record : ""));
     status = runs.back().Status;
   }
   if (options.Runs > 1)
-    std::fprintf(stderr, "%s\n", app::SummaryLine(app::Summarize(runs)).c_str());
+    std::fprintf(stderr, "%s\n",
+                 lifebench::app::SummaryLine(lifebench::app::Summarize(runs)).c_str());
   if (!options.Report.empty()) {
     std::string error;
-    if (!app::WriteReport(options.Report, options, runs, error)) {
+    if (!lifebench::app::WriteReport(options.Report, options, runs, error)) {
       std::fprintf(stderr, "lifebench: --report: %s\n", error.c_str());
-      if (status == 0) status = app::kReportNotWritten;
+      if (status == 0) status = lifebench::app::kReportNotWritten;
     }
   }
   return status;

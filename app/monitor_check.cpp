@@ -42,11 +42,11 @@ int g_hold_ms = 3000;
 // draws the picture, holds it and goes back to text mode.
 template <class Draw>
 void Show(Draw draw) {
-  static graphics::ScreenSurface screen;
+  static lifebench::graphics::ScreenSurface screen;
   screen.Init();
   if (!screen.InitMode(0x13)) {
-    rtl::WriteLine("Can't Init 19.");
-    rtl::Halt(1);
+    lifebench::rtl::WriteLine("Can't Init 19.");
+    lifebench::rtl::Halt(1);
   }
   screen.SetPaletteEntry(0, 0, 0, 0);
   screen.SetPaletteEntry(1, 0, 63, 63);
@@ -60,7 +60,7 @@ void Show(Draw draw) {
 }
 
 void ShowBars() {
-  Show([](graphics::Surface& screen) {
+  Show([](lifebench::graphics::Surface& screen) {
     for (int bar = 0; bar < 8; ++bar)
       for (int y = 0; y < 200; ++y)
         screen.HLine(static_cast<int16_t>(bar * 40), static_cast<int16_t>(bar * 40 + 39),
@@ -69,7 +69,7 @@ void ShowBars() {
 }
 
 void ShowDots() {
-  Show([](graphics::Surface& screen) {
+  Show([](lifebench::graphics::Surface& screen) {
     for (int16_t y = 0; y < 200; ++y)
       for (int16_t x = 0; x < 320; ++x)
         if ((13 * x + 7 * y + x * y) % 11 == 0) screen.PutPixel(x, y, 1);
@@ -78,19 +78,19 @@ void ShowDots() {
 
 // The benchmark's own picture: a random board after 50 generations.
 void ShowLife() {
-  Show([](graphics::Surface& screen) {
-    graphics::Surface board[2];
+  Show([](lifebench::graphics::Surface& screen) {
+    lifebench::graphics::Surface board[2];
     for (auto& b : board)
-      if (!b.Allocate(320, 200)) rtl::Halt(1);
-    life::RandomFill(board[0]);
-    for (int g = 0; g < 50; ++g) life::NextGeneration(board[g & 1], board[1 - (g & 1)]);
+      if (!b.Allocate(320, 200)) lifebench::rtl::Halt(1);
+    lifebench::life::RandomFill(board[0]);
+    for (int g = 0; g < 50; ++g) lifebench::life::NextGeneration(board[g & 1], board[1 - (g & 1)]);
     screen.CopySurface(board[0]);
     for (auto& b : board) b.Done();
   });
 }
 
 void ShowSparse() {
-  Show([](graphics::Surface& screen) {
+  Show([](lifebench::graphics::Surface& screen) {
     for (const auto& p : kSparse) screen.PutPixel(p[0], p[1], 1);
   });
 }
@@ -106,13 +106,13 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  machine::MachineConfig config;
+  lifebench::machine::MachineConfig config;
   std::string screenshot;
   void (*show)() = ShowBars;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg.rfind("--display=", 0) == 0) {
-      if (!machine::monitor::ParseMonitorKind(arg.substr(10), config.Video.Monitor)) {
+      if (!lifebench::machine::monitor::ParseMonitorKind(arg.substr(10), config.Video.Monitor)) {
         std::fprintf(stderr, "monitor_check: unknown display %s\n", arg.c_str() + 10);
         return 2;
       }
@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
       else
         return Usage();
     } else if (arg.rfind("--colours=", 0) == 0) {
-      if (!machine::monitor::ParseTerminalColours(arg.substr(10), config.Video.Settings.Colours))
+      if (!lifebench::machine::monitor::ParseTerminalColours(arg.substr(10),
+                                                             config.Video.Settings.Colours))
         return Usage();
     } else if (arg.rfind("--scale=", 0) == 0) {
       config.Video.Settings.WindowScale = std::atoi(arg.c_str() + 8);
@@ -142,8 +143,10 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    machine::Machine pc(config);
-    int status = pc.Runtime().Run({pmode::Startup, graphics::Startup, life::SeedRandom}, show);
+    lifebench::machine::Machine pc(config);
+    int status = pc.Runtime().Run(
+        {lifebench::pmode::Startup, lifebench::graphics::Startup, lifebench::life::SeedRandom},
+        show);
     std::string error;
     if (!screenshot.empty() && !pc.Video().WriteScreenshot(screenshot, error)) {
       std::fprintf(stderr, "monitor_check: %s\n", error.c_str());

@@ -11,7 +11,7 @@
 #include "lifebench/machine/video/recording.h"
 #include "lifebench/machine/video/screenshot.h"
 
-namespace app {
+namespace lifebench::app {
 namespace {
 
 // The value check of --display: one of the monitor kinds.
@@ -195,4 +195,4 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
-}  // namespace app
+}  // namespace lifebench::app

@@ -12,7 +12,7 @@
 #include "lifebench/machine/monitor/monitor.h"
 #include "lifebench/machine/video/adapter_profile.h"
 
-namespace app {
+namespace lifebench::app {
 
 inline constexpr int kMaxRuns = 1000;  // --runs at most
 
@@ -33,4 +33,4 @@ struct Options {
 // a bad option, named in one line on standard error), or nullopt to run.
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);
 
-}  // namespace app
+}  // namespace lifebench::app

@@ -12,7 +12,7 @@
 #include "lifebench/machine/output_file.h"
 #include "revision.h"
 
-namespace app {
+namespace lifebench::app {
 namespace {
 
 // The host processor's model name as the kernel gives it, or "unknown".
@@ -91,4 +91,4 @@ bool WriteReport(const std::string& path, const Options& options,
   return machine::WriteOutputFile(path, text.data(), text.size(), error);
 }
 
-}  // namespace app
+}  // namespace lifebench::app

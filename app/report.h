@@ -8,7 +8,7 @@
 #include "app/options.h"
 #include "app/run.h"
 
-namespace app {
+namespace lifebench::app {
 
 // The report as text.
 std::string ReportJson(const Options& options, const std::vector<RunResult>& runs);
@@ -16,4 +16,4 @@ std::string ReportJson(const Options& options, const std::vector<RunResult>& run
 bool WriteReport(const std::string& path, const Options& options,
                  const std::vector<RunResult>& runs, std::string& error);
 
-}  // namespace app
+}  // namespace lifebench::app

@@ -16,7 +16,7 @@
 #include "lifebench/machine/video/recording.h"
 #include "lifebench/machine/video/video_adapter.h"
 
-namespace app {
+namespace lifebench::app {
 namespace {
 
 // The seed as the module start-ups left it, taken as the main program begins.
@@ -97,4 +97,4 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   return result;
 }
 
-}  // namespace app
+}  // namespace lifebench::app

@@ -7,7 +7,7 @@
 
 #include "app/options.h"
 
-namespace app {
+namespace lifebench::app {
 
 struct RunResult {
   int Status = 0;          // the exit status the run alone would give
@@ -28,4 +28,4 @@ struct RunResult {
 RunResult RunOnce(const Options& options, const std::string& screenshot,
                   const std::string& recording);
 
-}  // namespace app
+}  // namespace lifebench::app

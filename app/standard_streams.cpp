@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace app {
+namespace lifebench::app {
 namespace {
 
 bool Closed(int fd) { return fcntl(fd, F_GETFD) < 0 && errno == EBADF; }
@@ -28,4 +28,4 @@ const ClosedStreams& HoldClosedStandardStreams() {
   return closed;
 }
 
-}  // namespace app
+}  // namespace lifebench::app

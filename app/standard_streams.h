@@ -1,7 +1,7 @@
 // Standard input, output and error as the process was started with them.
 #pragma once
 
-namespace app {
+namespace lifebench::app {
 
 struct ClosedStreams {
   bool Output = false;
@@ -16,4 +16,4 @@ struct ClosedStreams {
 // anything else opens a file; later ones give its answer again.
 const ClosedStreams& HoldClosedStandardStreams();
 
-}  // namespace app
+}  // namespace lifebench::app

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace app {
+namespace lifebench::app {
 namespace {
 
 // The middle value; the mean of the two middle ones for an even count.
@@ -43,4 +43,4 @@ std::string SummaryLine(const Summary& summary) {
   return line;
 }
 
-}  // namespace app
+}  // namespace lifebench::app

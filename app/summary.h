@@ -6,7 +6,7 @@
 
 #include "app/run.h"
 
-namespace app {
+namespace lifebench::app {
 
 struct Summary {
   int Runs = 0;                                 // runs that ended with their count (status 0)
@@ -19,4 +19,4 @@ Summary Summarize(const std::vector<RunResult>& runs);
 // maximum 7102 generations; 706.9 generations per second".
 std::string SummaryLine(const Summary& summary);
 
-}  // namespace app
+}  // namespace lifebench::app

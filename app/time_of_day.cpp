@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace app {
+namespace lifebench::app {
 namespace {
 
 // The two decimal digits at text[at], or -1.
@@ -33,4 +33,4 @@ std::string FormatTimeOfDay(const machine::TimeOfDay& time) {
   return text;
 }
 
-}  // namespace app
+}  // namespace lifebench::app

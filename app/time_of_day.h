@@ -6,11 +6,11 @@
 
 #include "lifebench/machine/host_clock.h"
 
-namespace app {
+namespace lifebench::app {
 
 // False unless `text` is exactly two digits each of hours (0-23), minutes
 // and seconds (0-59) and hundredths, in the form HH:MM:SS.hh.
 bool ParseTimeOfDay(std::string_view text, machine::TimeOfDay& time);
 std::string FormatTimeOfDay(const machine::TimeOfDay& time);
 
-}  // namespace app
+}  // namespace lifebench::app

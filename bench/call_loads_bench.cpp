@@ -20,6 +20,7 @@
 #include "host_buffer.h"
 #include "paired_rounds.h"
 
+namespace lifebench {
 namespace {
 
 using figures::Size;
@@ -77,3 +78,4 @@ void RowFillAfterLoads(benchmark::State& state, Size size) {
 }();
 
 }  // namespace
+}  // namespace lifebench

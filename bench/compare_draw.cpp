@@ -19,6 +19,7 @@
 #include "our_side.h"
 #include "peers.h"
 
+namespace lifebench {
 namespace {
 
 using comparison::Body;
@@ -386,3 +387,4 @@ void Register(Size size) {
 }();
 
 }  // namespace
+}  // namespace lifebench

@@ -19,6 +19,7 @@
 #include "lifebench/pmode/pmode_module.h"
 #include "reference_boards.h"
 
+namespace lifebench {
 namespace {
 
 constexpr uint16_t kWidth = kLifeWidth, kHeight = kLifeHeight;
@@ -102,3 +103,4 @@ class OurLoop {
 }();
 
 }  // namespace
+}  // namespace lifebench

@@ -19,6 +19,7 @@
 #include "reference_boards.h"
 #include "row_limits.h"
 
+namespace lifebench {
 namespace {
 
 using comparison::Body;
@@ -167,3 +168,4 @@ void FullWidth(Size size) {
 }();
 
 }  // namespace
+}  // namespace lifebench

@@ -15,6 +15,7 @@
 #include "peers.h"
 #include "row_limits.h"
 
+namespace lifebench {
 namespace {
 
 using comparison::Body;
@@ -421,3 +422,4 @@ void ImageGroups(Size size) {
 }();
 
 }  // namespace
+}  // namespace lifebench

@@ -27,7 +27,7 @@
 #include "paired_rounds.h"
 #include "side_by_side.h"
 
-namespace comparison {
+namespace lifebench::comparison {
 
 // What a side's set-up leaves: an error that skips its benchmark, and
 // counters for it. A set-up gets one of its own, so that ours can set up the
@@ -181,4 +181,4 @@ inline void KeepPicture(const std::string& peer, const uint8_t* pixels, int stri
   p.Pixels.assign(pixels, pixels + std::size_t(stride) * static_cast<std::size_t>(height));
 }
 
-}  // namespace comparison
+}  // namespace lifebench::comparison

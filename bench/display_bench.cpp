@@ -19,6 +19,7 @@
 #include "lifebench/pmode/pmode_module.h"
 #include "side_by_side.h"
 
+namespace lifebench {
 namespace {
 
 constexpr uint16_t kWidth = 320, kHeight = 200;
@@ -95,3 +96,4 @@ void BM_CopySurfaceToScreen(benchmark::State& state, ScreenCase c) {
 }();
 
 }  // namespace
+}  // namespace lifebench

@@ -21,6 +21,7 @@
 #include "lifebench/pmode/pmode_module.h"
 #include "our_side.h"
 
+namespace lifebench {
 namespace {
 
 constexpr figures::Size kSize{640, 480};
@@ -148,3 +149,4 @@ void Run(benchmark::State& state, graphics::Surface& s, const FigureSet& set) {
 }();
 
 }  // namespace
+}  // namespace lifebench

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace figures {
+namespace lifebench::figures {
 
 struct Size {
   uint16_t Width;
@@ -206,4 +206,4 @@ inline std::vector<Polygon> ConvexPolygons(Size size, int count, int vertices) {
   return out;
 }
 
-}  // namespace figures
+}  // namespace lifebench::figures

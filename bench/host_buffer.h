@@ -9,7 +9,7 @@
 #include <memory>
 #include <new>
 
-namespace peers {
+namespace lifebench::peers {
 
 // Plain host memory for the limits, page-aligned as the machine's blocks
 // are: a host block move whose target lies a few bytes past its source modulo
@@ -34,4 +34,4 @@ class HostBuffer {
   std::unique_ptr<uint8_t[], Free> bytes_;
 };
 
-}  // namespace peers
+}  // namespace lifebench::peers

@@ -14,6 +14,7 @@
 #include "reference_boards.h"
 #include "surface_copy_board.h"
 
+namespace lifebench {
 namespace {
 
 template <class BoardType>
@@ -68,3 +69,4 @@ struct OurGenerations {
 }();
 
 }  // namespace
+}  // namespace lifebench

@@ -11,8 +11,9 @@ inline constexpr uint32_t kLifeSeed = 20261222;
 // RandomFill's draws from a fixed seed, for any board type.
 template <class Board>
 void FillFromSeed(Board& board) {
-  life::RandomCells->RandSeed = kLifeSeed;
+  lifebench::life::RandomCells->RandSeed = kLifeSeed;
   for (int x = 0; x <= board.MaxX; ++x)
     for (int y = 0; y <= board.MaxY; ++y)
-      board.PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), life::RandomCell());
+      board.PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                     lifebench::life::RandomCell());
 }

@@ -18,7 +18,7 @@
 #include "lifebench/pmode/flat_memory.h"
 #include "peers.h"
 
-namespace our_side {
+namespace lifebench::our_side {
 
 // A machine and the surfaces allocated on it; the machine outlives them.
 class Boards {
@@ -85,4 +85,4 @@ inline void CompareWithPeers(comparison::Setup& state, const std::string& group,
   }
 }
 
-}  // namespace our_side
+}  // namespace lifebench::our_side

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-namespace paired_rounds {
+namespace lifebench::paired_rounds {
 
 // One side: the body of one of its iterations.
 using Side = std::function<void()>;
@@ -70,4 +70,4 @@ inline Result Run(const std::vector<Side>& sides, int rounds = 15,
   return result;
 }
 
-}  // namespace paired_rounds
+}  // namespace lifebench::paired_rounds

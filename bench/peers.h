@@ -23,7 +23,7 @@
 #include "figures.h"
 #include "host_buffer.h"
 
-namespace peers {
+namespace lifebench::peers {
 
 // One 256-entry palette for every peer surface: entry i is the grey (i, i, i),
 // so a colour index and its RGB value name each other, and SDL's blits
@@ -200,4 +200,4 @@ inline std::size_t SetPixels(const uint8_t* pixels, int stride, figures::Size si
   return n;
 }
 
-}  // namespace peers
+}  // namespace lifebench::peers

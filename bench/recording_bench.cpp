@@ -23,6 +23,7 @@
 #include "lifebench/machine/monitor/terminal_picture.h"
 #include "side_by_side.h"
 
+namespace lifebench {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 200, kFrames = 60, kGenerationsPerFrame = 7;
@@ -167,3 +168,4 @@ BENCHMARK_CAPTURE(BM_TerminalPicture, braille_80x24, 80, 24)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace lifebench

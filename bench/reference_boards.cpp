@@ -45,7 +45,7 @@ void LayoutBoard::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
   if (!(first <= last && last <= MaxX && row <= MaxY)) [[unlikely]] {
     if (row > MaxY) return;
     if (x1 > x2) std::swap(x1, x2);
-    if (!graphics::ClipSpan(x1, x2, MaxX)) return;
+    if (!lifebench::graphics::ClipSpan(x1, x2, MaxX)) return;
     first = static_cast<uint16_t>(x1);
     last = static_cast<uint16_t>(x2);
   }
@@ -75,7 +75,7 @@ void LayoutBoard::CopyRect(int16_t dest_x, int16_t dest_y, LayoutBoard& source, 
     return count;
   };
   if (width <= 64)
-    graphics::flat::WithNarrowCopy(width, copy_rows);
+    lifebench::graphics::flat::WithNarrowCopy(width, copy_rows);
   else
     copy_rows([](uint8_t* t, const uint8_t* f, uint32_t n) { std::memmove(t, f, n); });
 }

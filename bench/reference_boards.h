@@ -60,15 +60,15 @@ class LayoutBoard {
   uint16_t Height;
   int16_t MaxX;
   int16_t MaxY;
-  uint32_t RowOffset[graphics::kMaxRows];
+  uint32_t RowOffset[lifebench::graphics::kMaxRows];
   uint8_t* Memory;
   uint32_t BaseOffset = 0;
 
  private:
-  peers::HostBuffer pixels_;
+  lifebench::peers::HostBuffer pixels_;
 };
 
-// life::NextGenerationOf over each kind of board.
+// lifebench::life::NextGenerationOf over each kind of board.
 void ReferenceNextGeneration(PlainBoard& source, PlainBoard& dest);
 void ReferenceNextGeneration(LayoutBoard& source, LayoutBoard& dest);
 

@@ -4,13 +4,13 @@
 #include "surface_copy_board.h"
 
 void ReferenceNextGeneration(PlainBoard& source, PlainBoard& dest) {
-  life::NextGenerationOf(source, dest);
+  lifebench::life::NextGenerationOf(source, dest);
 }
 
 void ReferenceNextGeneration(LayoutBoard& source, LayoutBoard& dest) {
-  life::NextGenerationOf(source, dest);
+  lifebench::life::NextGenerationOf(source, dest);
 }
 
 void CopyBoardNextGeneration(SurfaceCopyBoard& source, SurfaceCopyBoard& dest) {
-  life::NextGenerationOf(source, dest);
+  lifebench::life::NextGenerationOf(source, dest);
 }

@@ -13,7 +13,7 @@
 #include "figures.h"
 #include "host_buffer.h"
 
-namespace row_limits {
+namespace lifebench::row_limits {
 
 using Rects = std::shared_ptr<const std::vector<figures::Rect>>;
 using Moves = std::shared_ptr<const std::vector<figures::Move>>;
@@ -56,4 +56,4 @@ comparison::Prepare MemcpyEachRow(figures::Size size, Moves moves, Fill fill) {
   };
 }
 
-}  // namespace row_limits
+}  // namespace lifebench::row_limits

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-namespace side_by_side {
+namespace lifebench::side_by_side {
 
 inline std::map<std::string, double>& Baselines() {
   static std::map<std::string, double> baselines;
@@ -37,4 +37,4 @@ inline void ReportRatio(benchmark::State& state, const char* counter, const std:
   state.counters[counter] = it->second / seconds_per_iteration;
 }
 
-}  // namespace side_by_side
+}  // namespace lifebench::side_by_side

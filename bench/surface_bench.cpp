@@ -17,6 +17,7 @@
 #include "lifebench/pmode/flat_memory.h"
 #include "side_by_side.h"
 
+namespace lifebench {
 namespace {
 
 using graphics::Surface;
@@ -217,3 +218,4 @@ void Register(const std::string& name, Args&&... args) {
 }();
 
 }  // namespace
+}  // namespace lifebench

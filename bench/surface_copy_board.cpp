@@ -13,10 +13,10 @@ SurfaceCopyBoard::~SurfaceCopyBoard() { surface_.Done(); }
 
 void SurfaceCopyBoard::PutPixel(int16_t x, int16_t y, uint8_t colour) {
   if (!surface_.Contains(x, y)) return;
-  machine::cpu::Write8(surface_.Selector, surface_.AddressOf(x, y), colour);
+  lifebench::machine::cpu::Write8(surface_.Selector, surface_.AddressOf(x, y), colour);
 }
 
 uint8_t SurfaceCopyBoard::GetPixel(int16_t x, int16_t y) {
-  if (!surface_.Contains(x, y)) return graphics::OutsideColour;
-  return machine::cpu::Read8(surface_.Selector, surface_.AddressOf(x, y));
+  if (!surface_.Contains(x, y)) return lifebench::graphics::OutsideColour;
+  return lifebench::machine::cpu::Read8(surface_.Selector, surface_.AddressOf(x, y));
 }

@@ -26,8 +26,8 @@ class SurfaceCopyBoard {
   int16_t MaxY = 0;
 
  private:
-  graphics::Surface surface_;
+  lifebench::graphics::Surface surface_;
 };
 
-// life::NextGenerationOf over these boards, kept apart from their operations.
+// lifebench::life::NextGenerationOf over these boards, kept apart from their operations.
 void CopyBoardNextGeneration(SurfaceCopyBoard& source, SurfaceCopyBoard& dest);

@@ -18,7 +18,7 @@
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/draw/edge_table.h"
 
-using fuzzing::Fail;
+using lifebench::fuzzing::Fail;
 
 namespace {
 
@@ -27,31 +27,32 @@ constexpr int kMostOperations = 24;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::ChooseGuard(data, size);
+  lifebench::fuzzing::ChooseGuard(data, size);
   // The polygon fill's table, on the host heap so that a row past its end
   // is a sanitizer report.
-  static std::unique_ptr<graphics::EdgeEntry[]> table = [] {
-    fuzzing::Pc();
-    auto t = std::make_unique<graphics::EdgeEntry[]>(graphics::kEdgeTableRows);
-    graphics::Graphics->EdgeTable = t.get();
+  static std::unique_ptr<lifebench::graphics::EdgeEntry[]> table = [] {
+    lifebench::fuzzing::Pc();
+    auto t =
+        std::make_unique<lifebench::graphics::EdgeEntry[]>(lifebench::graphics::kEdgeTableRows);
+    lifebench::graphics::Graphics->EdgeTable = t.get();
     return t;
   }();
-  fuzzing::Input in(data, size);
+  lifebench::fuzzing::Input in(data, size);
   uint16_t width = in.Word(), height = in.Word();
   // Mostly small boards; now and then one up to the largest sizes.
   if ((width & 0x8000) == 0) width %= 97;
   if ((height & 0x8000) == 0) height %= 71;
   width &= 0x7FFF;
   height &= 0x7FFF;
-  fuzzing::FencedBoard::Fit(width, height);
-  fuzzing::FencedBoard board(width, height);
-  fuzzing::Plotter plotter(width, height);
+  lifebench::fuzzing::FencedBoard::Fit(width, height);
+  lifebench::fuzzing::FencedBoard board(width, height);
+  lifebench::fuzzing::Plotter plotter(width, height);
   for (int i = 0; i < kMostOperations && !in.Empty(); ++i) {
-    fuzzing::Operation op = fuzzing::Operation::Read(in);
-    if (fuzzing::Faults([&] { op.Draw(board.Surface()); }))
+    lifebench::fuzzing::Operation op = lifebench::fuzzing::Operation::Read(in);
+    if (lifebench::fuzzing::Faults([&] { op.Draw(board.Surface()); }))
       Fail("%s faulted on a %u x %u board", op.Name(), width, height);
     board.CheckOutside(op.Name());
-    fuzzing::Operation::CheckSourceUnchanged(op.Name());
+    lifebench::fuzzing::Operation::CheckSourceUnchanged(op.Name());
     if (op.Plot(plotter)) {
       plotter.Compare(board, op.Name());
     } else {

@@ -6,7 +6,7 @@
 
 #include "lifebench/pmode/flat_memory.h"
 
-namespace fuzzing {
+namespace lifebench::fuzzing {
 namespace {
 
 constexpr uint16_t kMostPoints = 80;
@@ -266,4 +266,4 @@ void Operation::Draw(graphics::Surface& s) {
   }
 }
 
-}  // namespace fuzzing
+}  // namespace lifebench::fuzzing

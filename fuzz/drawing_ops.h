@@ -12,7 +12,7 @@
 #include "lifebench/graphics/draw/point.h"
 #include "lifebench/graphics/surface/surface.h"
 
-namespace fuzzing {
+namespace lifebench::fuzzing {
 
 class Plotter;
 
@@ -75,4 +75,4 @@ class Operation {
   std::vector<uint8_t> output_;
 };
 
-}  // namespace fuzzing
+}  // namespace lifebench::fuzzing

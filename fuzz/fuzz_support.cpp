@@ -12,7 +12,7 @@
 #include "lifebench/machine/video/adapter_profile.h"
 #include "lifebench/pmode/flat_memory.h"
 
-namespace fuzzing {
+namespace lifebench::fuzzing {
 
 namespace {
 
@@ -144,9 +144,9 @@ void FencedBoard::CheckOutside(const char* what) const {
   check(last, segment_.Size());
 }
 
-}  // namespace fuzzing
+}  // namespace lifebench::fuzzing
 
-namespace fuzzing {
+namespace lifebench::fuzzing {
 namespace {
 
 // A stream read as the decoders read it: a byte past its end is a fault.
@@ -442,4 +442,4 @@ long FirstDifference(const uint8_t* a, const uint8_t* b, size_t count) {
     if (a[i] != b[i]) return static_cast<long>(i);
 }
 
-}  // namespace fuzzing
+}  // namespace lifebench::fuzzing

@@ -12,7 +12,7 @@
 #include "lifebench/machine/cpu.h"
 #include "lifebench/machine/machine.h"
 
-namespace fuzzing {
+namespace lifebench::fuzzing {
 
 // Chooses the guard byte fenced memory made from now on is filled with, from
 // the input's bytes, so that a stray write of a value is hidden from few
@@ -93,9 +93,9 @@ class FencedBoard {
   graphics::Surface surface_;
 };
 
-}  // namespace fuzzing
+}  // namespace lifebench::fuzzing
 
-namespace fuzzing {
+namespace lifebench::fuzzing {
 
 // Reads a fuzz input from the front: fixed-size little-endian fields, then
 // the rest as bytes. Fields past the end read as 0.
@@ -221,4 +221,4 @@ bool DrawSprite(const std::vector<uint8_t>& sprite, std::vector<uint8_t>& memory
 // The first offset at which two byte ranges of equal length differ, -1 if none.
 long FirstDifference(const uint8_t* a, const uint8_t* b, size_t count);
 
-}  // namespace fuzzing
+}  // namespace lifebench::fuzzing

@@ -44,12 +44,12 @@ int Read(GifFileType* gif, GifByteType* out, int size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
-  fuzzing::Input in(input, size);
+  lifebench::fuzzing::Input in(input, size);
   const int width = in.Byte() % 48 + 1, height = in.Byte() % 48 + 1;
   std::vector<uint8_t> pixels(size_t(width) * height, 0);
   std::array<uint8_t, 768> palette{};
   for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i * 37);
-  formats::GifAnimation gif;
+  lifebench::formats::GifAnimation gif;
   std::vector<Rgb> added;
   uint32_t at = 0;
   while (!in.Empty() && added.size() < 200) {
@@ -67,23 +67,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     if (!gif.Add(
             {static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels, palette, 1, 1},
             at))
-      fuzzing::Fail("a picture of the first size refused");
+      lifebench::fuzzing::Fail("a picture of the first size refused");
     added.push_back(RgbOf(pixels, palette));
   }
   std::vector<uint8_t> file;
   if (added.empty()) {
-    if (gif.Finish(at, file)) fuzzing::Fail("a file with no picture");
+    if (gif.Finish(at, file)) lifebench::fuzzing::Fail("a file with no picture");
     return 0;
   }
-  if (!gif.Finish(at + 1, file)) fuzzing::Fail("Finish failed");
+  if (!gif.Finish(at + 1, file)) lifebench::fuzzing::Fail("Finish failed");
 
   Source source{&file};
   int error = 0;
   GifFileType* decoded = DGifOpen(&source, Read, &error);
   if (decoded == nullptr || DGifSlurp(decoded) != GIF_OK)
-    fuzzing::Fail("giflib cannot read the file: %s", GifErrorString(error));
+    lifebench::fuzzing::Fail("giflib cannot read the file: %s", GifErrorString(error));
   if (decoded->SWidth != width || decoded->SHeight != height)
-    fuzzing::Fail("screen %d x %d, not %d x %d", decoded->SWidth, decoded->SHeight, width, height);
+    lifebench::fuzzing::Fail("screen %d x %d, not %d x %d", decoded->SWidth, decoded->SHeight,
+                             width, height);
   Rgb shown(size_t(width) * height * 3, 0);
   size_t next = 0;  // the first added picture the next frame may show
   for (int i = 0; i < decoded->ImageCount; ++i) {
@@ -91,28 +92,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     const GifImageDesc& box = image.ImageDesc;
     if (box.Left < 0 || box.Top < 0 || box.Width < 1 || box.Height < 1 ||
         box.Left + box.Width > width || box.Top + box.Height > height)
-      fuzzing::Fail("frame %d's box %d,%d %dx%d leaves the screen", i, box.Left, box.Top, box.Width,
-                    box.Height);
+      lifebench::fuzzing::Fail("frame %d's box %d,%d %dx%d leaves the screen", i, box.Left, box.Top,
+                               box.Width, box.Height);
     GraphicsControlBlock control{};
     DGifSavedExtensionToGCB(decoded, i, &control);
-    if (control.DelayTime < static_cast<int>(formats::GifAnimation::kShortestDelayCs))
-      fuzzing::Fail("frame %d lasts %d cs", i, control.DelayTime);
+    if (control.DelayTime < static_cast<int>(lifebench::formats::GifAnimation::kShortestDelayCs))
+      lifebench::fuzzing::Fail("frame %d lasts %d cs", i, control.DelayTime);
     const ColorMapObject* map = box.ColorMap ? box.ColorMap : decoded->SColorMap;
     for (int y = 0; y < box.Height; ++y)
       for (int x = 0; x < box.Width; ++x) {
         const int v = image.RasterBits[y * box.Width + x];
         if (v >= map->ColorCount)
-          fuzzing::Fail("frame %d uses colour %d of %d", i, v, map->ColorCount);
+          lifebench::fuzzing::Fail("frame %d uses colour %d of %d", i, v, map->ColorCount);
         const GifColorType& c = map->Colors[v];
         uint8_t* p = &shown[(size_t(box.Top + y) * width + box.Left + x) * 3];
         p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
       }
     while (next < added.size() && added[next] != shown) ++next;
     if (next == added.size())
-      fuzzing::Fail("frame %d shows a picture never added after the one before", i);
+      lifebench::fuzzing::Fail("frame %d shows a picture never added after the one before", i);
     ++next;
   }
-  if (shown != added.back()) fuzzing::Fail("the last frame is not the last picture");
+  if (shown != added.back()) lifebench::fuzzing::Fail("the last frame is not the last picture");
   DGifCloseFile(decoded, &error);
   return 0;
 }

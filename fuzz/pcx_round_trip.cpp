@@ -12,21 +12,21 @@
 #include "lifebench/graphics/surface/pcx_runs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
-  fuzzing::ChooseGuard(input, size);
-  fuzzing::Input in(input, size);
+  lifebench::fuzzing::ChooseGuard(input, size);
+  lifebench::fuzzing::Input in(input, size);
   const uint8_t mode = in.Byte();
   // Twice the longest still fits in a fenced segment.
-  const std::vector<uint8_t> data = fuzzing::RoundTripData(mode, in.Rest(), 1, 400000);
+  const std::vector<uint8_t> data = lifebench::fuzzing::RoundTripData(mode, in.Rest(), 1, 400000);
   if (data.empty()) return 0;
   // A byte of C0h or more on its own takes two bytes: the most any input needs.
-  fuzzing::CheckRoundTrip(
-      "PackPcxRuns", "UnpackPcxRuns", data, 2, fuzzing::EncodePcxRuns,
+  lifebench::fuzzing::CheckRoundTrip(
+      "PackPcxRuns", "UnpackPcxRuns", data, 2, lifebench::fuzzing::EncodePcxRuns,
       [](uint16_t source, uint16_t target, uint32_t count, uint16_t& length) {
-        graphics::PackPcxRuns(source, 0, target, 0, count, length);
+        lifebench::graphics::PackPcxRuns(source, 0, target, 0, count, length);
       },
       [](uint16_t source, uint32_t source_offset, uint16_t target, uint32_t first, uint32_t end,
          uint16_t& length) {
-        graphics::UnpackPcxRuns(source, source_offset, target, first, end, length);
+        lifebench::graphics::UnpackPcxRuns(source, source_offset, target, first, end, length);
       });
   return 0;
 }

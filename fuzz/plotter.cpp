@@ -6,7 +6,7 @@
 
 #include "fuzz/drawing_ops.h"
 
-namespace fuzzing {
+namespace lifebench::fuzzing {
 
 Plotter::Plotter(uint16_t width, uint16_t height)
     : width_(width), height_(height), pixels_(size_t{width} * height, 0) {}
@@ -157,4 +157,4 @@ void Plotter::Compare(FencedBoard& board, const char* what) const {
   }
 }
 
-}  // namespace fuzzing
+}  // namespace lifebench::fuzzing

@@ -11,7 +11,7 @@
 #include "fuzz/fuzz_support.h"
 #include "lifebench/graphics/draw/point.h"
 
-namespace fuzzing {
+namespace lifebench::fuzzing {
 
 class Plotter {
  public:
@@ -41,4 +41,4 @@ class Plotter {
   std::vector<uint8_t> pixels_;
 };
 
-}  // namespace fuzzing
+}  // namespace lifebench::fuzzing

@@ -10,38 +10,39 @@
 #include "fuzz/fuzz_support.h"
 #include "lifebench/graphics/surface/surface.h"
 
-using fuzzing::Fail;
+using lifebench::fuzzing::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::ChooseGuard(data, size);
-  fuzzing::Input in(data, size);
+  lifebench::fuzzing::ChooseGuard(data, size);
+  lifebench::fuzzing::Input in(data, size);
   uint16_t width = in.Word() % 512, height = in.Word() % 300;
   const int16_t x = in.Short(), y = in.Short();
   const std::vector<uint8_t> sprite = in.Rest();
-  fuzzing::FencedBoard::Fit(width, height);
+  lifebench::fuzzing::FencedBoard::Fit(width, height);
   // A sprite needs a row and a column to be drawn at all.
   if (width == 0) width = 1;
   if (height == 0) height = 1;
 
-  fuzzing::FencedSegment block(static_cast<uint32_t>(sprite.size()));
+  lifebench::fuzzing::FencedSegment block(static_cast<uint32_t>(sprite.size()));
   block.Load(sprite.data(), sprite.size());
   const std::vector<uint8_t> model_sprite(block.Bytes(), block.Bytes() + block.Size());
-  fuzzing::FencedBoard board(width, height);
-  graphics::Surface& s = board.Surface();
-  fuzzing::FencedSegment& pixels = board.Segment();
+  lifebench::fuzzing::FencedBoard board(width, height);
+  lifebench::graphics::Surface& s = board.Surface();
+  lifebench::fuzzing::FencedSegment& pixels = board.Segment();
 
   std::vector<uint8_t> expected(pixels.Bytes(), pixels.Bytes() + pixels.Size());
-  bool model_completes = fuzzing::DrawSprite(model_sprite, expected, s, x, y);
-  bool faulted = fuzzing::Faults([&] { s.PutSprite(x, y, {0, block.Selector()}); });
+  bool model_completes = lifebench::fuzzing::DrawSprite(model_sprite, expected, s, x, y);
+  bool faulted = lifebench::fuzzing::Faults([&] { s.PutSprite(x, y, {0, block.Selector()}); });
 
   block.CheckFence("PutSprite (sprite block)");
   pixels.CheckFence("PutSprite");
-  if (fuzzing::FirstDifference(block.Bytes(), model_sprite.data(), model_sprite.size()) >= 0)
+  if (lifebench::fuzzing::FirstDifference(block.Bytes(), model_sprite.data(),
+                                          model_sprite.size()) >= 0)
     Fail("PutSprite changed the sprite block");
   if (faulted == model_completes)
     Fail("PutSprite %s, the reference %s", faulted ? "faulted" : "did not fault",
          model_completes ? "completes" : "faults");
-  long at = fuzzing::FirstDifference(pixels.Bytes(), expected.data(), expected.size());
+  long at = lifebench::fuzzing::FirstDifference(pixels.Bytes(), expected.data(), expected.size());
   if (at >= 0)
     Fail("PutSprite at (%d, %d) wrote %02x at offset %ld, expected %02x", x, y, pixels.Bytes()[at],
          at, expected[at]);

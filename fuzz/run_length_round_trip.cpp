@@ -13,8 +13,8 @@
 #include "lifebench/graphics/surface/run_length.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
-  fuzzing::ChooseGuard(input, size);
-  fuzzing::Input in(input, size);
+  lifebench::fuzzing::ChooseGuard(input, size);
+  lifebench::fuzzing::Input in(input, size);
   const uint8_t mode = in.Byte();
   uint8_t codes[4];
   for (int i = 0; i < 4; ++i) {
@@ -26,20 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
         j = -1;
       }
   }
-  const std::vector<uint8_t> data = fuzzing::RoundTripData(mode, in.Rest(), 300, 300000);
+  const std::vector<uint8_t> data = lifebench::fuzzing::RoundTripData(mode, in.Rest(), 300, 300000);
   if (data.empty()) return 0;
   // A literal equal to a code takes three bytes: the most any input needs.
-  fuzzing::CheckRoundTrip(
+  lifebench::fuzzing::CheckRoundTrip(
       "PackRuns", "UnpackRuns", data, 3,
-      [&](const std::vector<uint8_t>& bytes) { return fuzzing::EncodeRuns(bytes, codes); },
+      [&](const std::vector<uint8_t>& bytes) {
+        return lifebench::fuzzing::EncodeRuns(bytes, codes);
+      },
       [&](uint16_t source, uint16_t target, uint32_t count, uint16_t& length) {
-        graphics::PackRuns(source, 0, target, 0, count, codes[0], codes[1], codes[2], codes[3],
-                           length);
+        lifebench::graphics::PackRuns(source, 0, target, 0, count, codes[0], codes[1], codes[2],
+                                      codes[3], length);
       },
       [&](uint16_t source, uint32_t source_offset, uint16_t target, uint32_t first, uint32_t end,
           uint16_t& length) {
-        graphics::UnpackRuns(source, source_offset, target, first, end, codes[0], codes[1],
-                             codes[2], codes[3], length);
+        lifebench::graphics::UnpackRuns(source, source_offset, target, first, end, codes[0],
+                                        codes[1], codes[2], codes[3], length);
       });
   return 0;
 }

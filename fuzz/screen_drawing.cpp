@@ -29,7 +29,7 @@
 #include "lifebench/pmode/flat_memory.h"
 #include "lifebench/pmode/pmode_module.h"
 
-using fuzzing::Fail;
+using lifebench::fuzzing::Fail;
 
 namespace {
 
@@ -44,9 +44,9 @@ struct Geometry {
   uint16_t BytesPerRow, Height;
   int16_t MaxX, MaxY;
   uint32_t BaseOffset;
-  uint32_t RowOffset[graphics::kMaxRows];
+  uint32_t RowOffset[lifebench::graphics::kMaxRows];
 
-  void Take(const graphics::Surface& s) {
+  void Take(const lifebench::graphics::Surface& s) {
     BytesPerRow = s.BytesPerRow;
     Height = s.Height;
     MaxX = s.MaxX;
@@ -54,7 +54,7 @@ struct Geometry {
     BaseOffset = s.BaseOffset;
     std::copy(std::begin(s.RowOffset), std::end(s.RowOffset), RowOffset);
   }
-  void Restore(graphics::Surface& s) const {
+  void Restore(lifebench::graphics::Surface& s) const {
     s.BytesPerRow = BytesPerRow;
     s.Height = Height;
     s.MaxX = MaxX;
@@ -65,7 +65,7 @@ struct Geometry {
 };
 
 struct Display {
-  graphics::ScreenSurface Screen;
+  lifebench::graphics::ScreenSurface Screen;
   Geometry Whole;
   uint16_t Mode = 0;
   uint16_t Width = 0, Height = 0;
@@ -86,9 +86,9 @@ struct Display {
 
 Display& Shown() {
   static Display* display = [] {
-    fuzzing::Pc("split-windows");
-    pmode::Startup();
-    graphics::Startup();
+    lifebench::fuzzing::Pc("split-windows");
+    lifebench::pmode::Startup();
+    lifebench::graphics::Startup();
     return new Display;
   }();
   return *display;
@@ -98,12 +98,12 @@ Display& Shown() {
 class Block {
  public:
   explicit Block(uint32_t size) {
-    pmode::AllocFlat(selector_, size);
+    lifebench::pmode::AllocFlat(selector_, size);
     if (selector_ == 0) Fail("no memory for a block of %u bytes", size);
-    std::memset(machine::cpu::WriteRange(selector_, 0, size), 0, size);
+    std::memset(lifebench::machine::cpu::WriteRange(selector_, 0, size), 0, size);
   }
-  ~Block() { pmode::FreeFlat(selector_); }
-  graphics::FlatPointer Pointer() const { return {0, selector_}; }
+  ~Block() { lifebench::pmode::FreeFlat(selector_); }
+  lifebench::graphics::FlatPointer Pointer() const { return {0, selector_}; }
 
  private:
   uint16_t selector_ = 0;
@@ -114,13 +114,13 @@ class Block {
 // all zero (an image and a sprite of no pixels still look their row up);
 // the copies take a small board.
 constexpr int kPastTheTableKinds = 6;
-const char* DrawPastTheTable(graphics::Surface& s, int which, int16_t row) {
+const char* DrawPastTheTable(lifebench::graphics::Surface& s, int which, int16_t row) {
   Block block(64);
-  graphics::FlatPointer p = block.Pointer();
-  graphics::Surface source;
+  lifebench::graphics::FlatPointer p = block.Pointer();
+  lifebench::graphics::Surface source;
   if (!source.Allocate(4, 4)) Fail("no memory for a 4 x 4 board");
   struct Release {
-    graphics::Surface& S;
+    lifebench::graphics::Surface& S;
     ~Release() { S.Done(); }
   } release{source};
   switch (which) {
@@ -132,14 +132,14 @@ const char* DrawPastTheTable(graphics::Surface& s, int which, int16_t row) {
       s.CopyRect(0, 0, source, 0, row, 3, static_cast<int16_t>(row + 1));
       return "CopyRect (source row)";
     default:
-      machine::cpu::Write16(p.Selector, 8, 2);  // a sprite of one empty row
+      lifebench::machine::cpu::Write16(p.Selector, 8, 2);  // a sprite of one empty row
       s.PutSprite(0, row, p);
       return "PutSprite";
   }
 }
 
 // The screen's own row copies, which the banked screen alone implements.
-const char* SpanPastTheTable(graphics::ScreenSurface& screen, int which, int16_t row) {
+const char* SpanPastTheTable(lifebench::graphics::ScreenSurface& screen, int which, int16_t row) {
   Block block(64);
   if (which == 0) {
     screen.WriteSpan(block.Pointer(), 0, row, 4);
@@ -152,15 +152,15 @@ const char* SpanPastTheTable(graphics::ScreenSurface& screen, int which, int16_t
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::ChooseGuard(data, size);
-  static fuzzing::ScreenModel model;
+  lifebench::fuzzing::ChooseGuard(data, size);
+  static lifebench::fuzzing::ScreenModel model;
   Display& d = Shown();
-  fuzzing::Input in(data, size);
+  lifebench::fuzzing::Input in(data, size);
   bool new_mode = d.Show(kModes[in.Byte() % (sizeof kModes / sizeof kModes[0])]);
   const uint32_t stride = d.Screen.BytesPerRow;
   const uint32_t used = stride * d.Height;
-  uint8_t* vram = fuzzing::Pc().Video().Memory().Host();
-  const uint32_t vram_size = fuzzing::Pc().Video().Memory().Size();
+  uint8_t* vram = lifebench::fuzzing::Pc().Video().Memory().Host();
+  const uint32_t vram_size = lifebench::fuzzing::Pc().Video().Memory().Size();
   // Another mode's picture may lie anywhere; within one mode, the input
   // before drew only up to kBeyond past the picture.
   std::memset(vram, 0, new_mode ? vram_size : used + kBeyond);
@@ -180,32 +180,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < kMostOperations && !in.Empty(); ++i) {
     uint8_t choice = in.Byte();
     if ((choice & 7) == 7) {
-      auto row =
-          static_cast<int16_t>(graphics::kMaxRows + in.Word() % (0x8000 - graphics::kMaxRows));
+      auto row = static_cast<int16_t>(lifebench::graphics::kMaxRows +
+                                      in.Word() % (0x8000 - lifebench::graphics::kMaxRows));
       const bool spans = !d.Screen.LinearBuffer;  // on a frame buffer they do nothing
       const int which = in.Byte() % (kPastTheTableKinds + (spans ? 2 : 0));
       const char* name = "";
-      bool faulted = fuzzing::Faults([&] {
+      bool faulted = lifebench::fuzzing::Faults([&] {
         name = which < kPastTheTableKinds
                    ? DrawPastTheTable(d.Screen, which, row)
                    : SpanPastTheTable(d.Screen, which - kPastTheTableKinds, row);
       });
       if (!faulted) Fail("%s of row %d did not fault on the screen in mode %xh", name, row, d.Mode);
       if (which < kPastTheTableKinds &&
-          !fuzzing::Faults([&] { DrawPastTheTable(model, which, row); }))
+          !lifebench::fuzzing::Faults([&] { DrawPastTheTable(model, which, row); }))
         Fail("row %d did not fault on the model", row);
     } else {
-      fuzzing::Operation op = fuzzing::Operation::Read(in, width, height);
-      fuzzing::Operation on_model = op;
-      if (fuzzing::Faults([&] { op.Draw(d.Screen); }))
+      lifebench::fuzzing::Operation op = lifebench::fuzzing::Operation::Read(in, width, height);
+      lifebench::fuzzing::Operation on_model = op;
+      if (lifebench::fuzzing::Faults([&] { op.Draw(d.Screen); }))
         Fail("%s faulted on the screen in mode %xh", op.Name(), d.Mode);
-      if (fuzzing::Faults([&] { on_model.Draw(model); }))
+      if (lifebench::fuzzing::Faults([&] { on_model.Draw(model); }))
         Fail("%s faulted on the model", op.Name());
       if (op.Output() != on_model.Output())
         Fail("%s read a different block from the screen in mode %xh", op.Name(), d.Mode);
-      fuzzing::Operation::CheckSourceUnchanged(op.Name());
+      lifebench::fuzzing::Operation::CheckSourceUnchanged(op.Name());
     }
-    long at = fuzzing::FirstDifference(vram, model.Memory().data(), used + kBeyond);
+    long at = lifebench::fuzzing::FirstDifference(vram, model.Memory().data(), used + kBeyond);
     if (at >= 0)
       Fail("mode %xh: video address %ld (pixel %ld, %ld) is %02x on the screen, %02x on the model",
            d.Mode, at, at % stride, at / stride, vram[at], model.Memory()[size_t(at)]);
@@ -215,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<uint8_t> zeros(1u << 20, 0);
   for (uint32_t from = used + kBeyond; from < vram_size; from += zeros.size()) {
     uint32_t count = std::min<uint32_t>(vram_size - from, static_cast<uint32_t>(zeros.size()));
-    long at = fuzzing::FirstDifference(vram + from, zeros.data(), count);
+    long at = lifebench::fuzzing::FirstDifference(vram + from, zeros.data(), count);
     if (at >= 0)
       Fail("mode %xh: video memory at %ld written, far past the picture", d.Mode, from + at);
   }

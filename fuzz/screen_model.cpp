@@ -10,7 +10,7 @@
 #include "lifebench/graphics/surface/stretch_plan.h"
 #include "lifebench/machine/cpu.h"
 
-namespace fuzzing {
+namespace lifebench::fuzzing {
 namespace {
 
 uint16_t U(int16_t v) { return static_cast<uint16_t>(v); }
@@ -201,4 +201,4 @@ void ScreenModel::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   }
 }
 
-}  // namespace fuzzing
+}  // namespace lifebench::fuzzing

@@ -14,7 +14,7 @@
 
 #include "lifebench/graphics/surface/surface.h"
 
-namespace fuzzing {
+namespace lifebench::fuzzing {
 
 class ScreenModel : public graphics::Surface {
  public:
@@ -55,4 +55,4 @@ class ScreenModel : public graphics::Surface {
   std::vector<uint8_t> memory_;
 };
 
-}  // namespace fuzzing
+}  // namespace lifebench::fuzzing

@@ -21,31 +21,32 @@
 
 namespace {
 
-using machine::monitor::Cell;
-using machine::monitor::CellPicture;
-using machine::monitor::TerminalColours;
+using lifebench::machine::monitor::Cell;
+using lifebench::machine::monitor::CellPicture;
+using lifebench::machine::monitor::TerminalColours;
 
 constexpr uint8_t kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-uint32_t RgbOf(const machine::video::Frame& frame, uint8_t index) {
+uint32_t RgbOf(const lifebench::machine::video::Frame& frame, uint8_t index) {
   const uint8_t* dac = &frame.Dac[index * 3u];
-  return uint32_t{machine::video::Scale6To8(dac[0])} << 16 |
-         uint32_t{machine::video::Scale6To8(dac[1])} << 8 | machine::video::Scale6To8(dac[2]);
+  return uint32_t{lifebench::machine::video::Scale6To8(dac[0])} << 16 |
+         uint32_t{lifebench::machine::video::Scale6To8(dac[1])} << 8 |
+         lifebench::machine::video::Scale6To8(dac[2]);
 }
 
 // The colours seen, by 24-bit value, and how often.
-std::map<uint32_t, size_t> Census(const machine::video::Frame& frame) {
+std::map<uint32_t, size_t> Census(const lifebench::machine::video::Frame& frame) {
   std::map<uint32_t, size_t> count;
   for (uint8_t v : frame.Pixels) ++count[RgbOf(frame, v)];
   return count;
 }
 
-void CheckBraille(const machine::video::Frame& frame, const CellPicture& picture) {
+void CheckBraille(const lifebench::machine::video::Frame& frame, const CellPicture& picture) {
   const uint32_t background = picture.Cells[0].Background;
   auto census = Census(frame);
   for (const auto& [rgb, n] : census)
     if (n > census[background])
-      fuzzing::Fail("background %06x is not the most frequent", background);
+      lifebench::fuzzing::Fail("background %06x is not the most frequent", background);
   const int k = picture.Scale, width = frame.Mode.Width, height = frame.Mode.Height;
   for (int dy = 0; dy < picture.Rows * 4; ++dy)
     for (int dx = 0; dx < picture.Columns * 2; ++dx) {
@@ -56,11 +57,12 @@ void CheckBraille(const machine::video::Frame& frame, const CellPicture& picture
       const Cell& cell = picture.Cells[size_t(dy / 4) * picture.Columns + dx / 2];
       const bool raised = ((cell.Glyph - U'\u2800') & kDotBit[dy % 4][dx % 2]) != 0;
       if (raised != any)
-        fuzzing::Fail("dot (%d, %d) at 1:%d: raised %d, pixels %d", dx, dy, k, raised, any);
+        lifebench::fuzzing::Fail("dot (%d, %d) at 1:%d: raised %d, pixels %d", dx, dy, k, raised,
+                                 any);
     }
 }
 
-void CheckHalfBlocks(const machine::video::Frame& frame, const CellPicture& picture) {
+void CheckHalfBlocks(const lifebench::machine::video::Frame& frame, const CellPicture& picture) {
   // The background is certain only when one colour is the most frequent.
   auto census = Census(frame);
   uint32_t background = 0;
@@ -85,16 +87,16 @@ void CheckHalfBlocks(const machine::video::Frame& frame, const CellPicture& pict
           present = present || (rgb == shown && rgb != background);
         }
       if (other != (shown != background) || (other && !present))
-        fuzzing::Fail("block (%d, %d) at 1:%d shows %06x, background %06x", bx, by, k, shown,
-                      background);
+        lifebench::fuzzing::Fail("block (%d, %d) at 1:%d shows %06x, background %06x", bx, by, k,
+                                 shown, background);
     }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
-  fuzzing::Input in(input, size);
-  machine::video::Frame frame;
+  lifebench::fuzzing::Input in(input, size);
+  lifebench::machine::video::Frame frame;
   frame.Mode.Graphics = true;
   frame.Mode.Width = static_cast<uint16_t>(in.Byte() % 160 + 1);
   frame.Mode.Height = static_cast<uint16_t>(in.Byte() % 160 + 1);
@@ -111,12 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   for (size_t i = 0; i < frame.Pixels.size(); ++i)
     frame.Pixels[i] = static_cast<uint8_t>(pixels[i % pixels.size()] % entries);
 
-  const CellPicture picture = machine::monitor::LayOutPicture(frame, columns, rows, chosen);
+  const CellPicture picture =
+      lifebench::machine::monitor::LayOutPicture(frame, columns, rows, chosen);
   const int height = picture.Rows + (picture.Status.empty() ? 0 : 1);
   if (picture.Columns < 1 || picture.Columns > columns || picture.Rows < 1 || height > rows ||
       picture.Cells.size() != size_t(picture.Columns) * picture.Rows)
-    fuzzing::Fail("%d x %d cells (status '%s') in a terminal of %d x %d", picture.Columns,
-                  picture.Rows, picture.Status.c_str(), columns, rows);
+    lifebench::fuzzing::Fail("%d x %d cells (status '%s') in a terminal of %d x %d",
+                             picture.Columns, picture.Rows, picture.Status.c_str(), columns, rows);
   const bool braille = picture.Cells[0].Glyph != U'\u2584';
   if (chosen == TerminalColours::kTrueColour) {
     if (braille)
@@ -124,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     else
       CheckHalfBlocks(frame, picture);
   }
-  machine::monitor::TerminalPainter painter;
+  lifebench::machine::monitor::TerminalPainter painter;
   painter.Paint(picture, columns, rows);
   if (painter.Paint(picture, columns, rows) != "\x1b[?2026h\x1b[0m\x1b[?2026l")
-    fuzzing::Fail("the same picture painted again sends cells");
+    lifebench::fuzzing::Fail("the same picture painted again sends cells");
   return 0;
 }

@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "lifebench/graphics/surface/surface.h"
 
-using fuzzing::Fail;
+using lifebench::fuzzing::Fail;
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr uint32_t kTokensAt = 598;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::ChooseGuard(data, size);
-  fuzzing::Input in(data, size);
+  lifebench::fuzzing::ChooseGuard(data, size);
+  lifebench::fuzzing::Input in(data, size);
   const uint16_t a = in.Word();
   const uint16_t b = in.Word();
   const uint32_t segment_size = 1 + in.Dword() % (1u << 17);
@@ -32,29 +32,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> block(kTokensAt, 0);
   for (int i = 0; i < 4; ++i) block[kCodesAt + i] = codes[i];
   block.insert(block.end(), tokens.begin(), tokens.end());
-  fuzzing::FencedSegment source(static_cast<uint32_t>(block.size()));
+  lifebench::fuzzing::FencedSegment source(static_cast<uint32_t>(block.size()));
   source.Load(block.data(), block.size());
 
-  fuzzing::FencedSegment pixels(segment_size);
+  lifebench::fuzzing::FencedSegment pixels(segment_size);
   pixels.Fill(pixels.GuardByte());
-  graphics::Surface surface;
-  surface.MemoryKind = graphics::kBorrowedMemory;
+  lifebench::graphics::Surface surface;
+  surface.MemoryKind = lifebench::graphics::kBorrowedMemory;
   surface.Selector = pixels.Selector();
   surface.BaseOffset = base;
 
   std::vector<uint8_t> expected(pixels.Bytes(), pixels.Bytes() + pixels.Size());
-  fuzzing::ModelDecode model = fuzzing::DecodeRuns(tokens, expected, base, uint32_t{a} * b, codes);
+  lifebench::fuzzing::ModelDecode model =
+      lifebench::fuzzing::DecodeRuns(tokens, expected, base, uint32_t{a} * b, codes);
 
-  bool faulted = fuzzing::Faults([&] { surface.UnpackImage(source.Selector(), 0, a, b); });
+  bool faulted =
+      lifebench::fuzzing::Faults([&] { surface.UnpackImage(source.Selector(), 0, a, b); });
 
   source.CheckFence("UnpackImage (block)");
   pixels.CheckFence("UnpackImage");
-  if (fuzzing::FirstDifference(source.Bytes(), block.data(), block.size()) >= 0)
+  if (lifebench::fuzzing::FirstDifference(source.Bytes(), block.data(), block.size()) >= 0)
     Fail("UnpackImage changed its image block");
   if (faulted != model.Faulted)
     Fail("UnpackImage %s, the reference %s", faulted ? "faulted" : "did not fault",
          model.Faulted ? "faults" : "does not");
-  long at = fuzzing::FirstDifference(pixels.Bytes(), expected.data(), expected.size());
+  long at = lifebench::fuzzing::FirstDifference(pixels.Bytes(), expected.data(), expected.size());
   if (at >= 0)
     Fail("UnpackImage wrote %02x at offset %ld (BaseOffset %u, end %u), expected %02x",
          pixels.Bytes()[at], at, base, uint32_t{a} * b, expected[at]);

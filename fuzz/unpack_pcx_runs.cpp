@@ -11,15 +11,15 @@
 #include "lifebench/graphics/surface/pcx_runs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::ChooseGuard(data, size);
-  fuzzing::Input in(data, size);
+  lifebench::fuzzing::ChooseGuard(data, size);
+  lifebench::fuzzing::Input in(data, size);
   const uint16_t target_size = in.Word();
-  const fuzzing::Placement where = fuzzing::ReadPlacement(in);
-  fuzzing::CheckDecoder("UnpackPcxRuns", in.Rest(), target_size, where, fuzzing::DecodePcxRuns,
-                        [](uint16_t source, uint32_t source_offset, uint16_t target, uint32_t first,
-                           uint32_t end, uint16_t& length) {
-                          graphics::UnpackPcxRuns(source, source_offset, target, first, end,
-                                                  length);
-                        });
+  const lifebench::fuzzing::Placement where = lifebench::fuzzing::ReadPlacement(in);
+  lifebench::fuzzing::CheckDecoder(
+      "UnpackPcxRuns", in.Rest(), target_size, where, lifebench::fuzzing::DecodePcxRuns,
+      [](uint16_t source, uint32_t source_offset, uint16_t target, uint32_t first, uint32_t end,
+         uint16_t& length) {
+        lifebench::graphics::UnpackPcxRuns(source, source_offset, target, first, end, length);
+      });
   return 0;
 }

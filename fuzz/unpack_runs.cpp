@@ -11,20 +11,22 @@
 #include "lifebench/graphics/surface/run_length.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::ChooseGuard(data, size);
-  fuzzing::Input in(data, size);
+  lifebench::fuzzing::ChooseGuard(data, size);
+  lifebench::fuzzing::Input in(data, size);
   uint8_t codes[4];
   for (uint8_t& c : codes) c = in.Byte();
   const uint16_t target_size = in.Word();
-  const fuzzing::Placement where = fuzzing::ReadPlacement(in);
-  fuzzing::CheckDecoder(
+  const lifebench::fuzzing::Placement where = lifebench::fuzzing::ReadPlacement(in);
+  lifebench::fuzzing::CheckDecoder(
       "UnpackRuns", in.Rest(), target_size, where,
       [&](const std::vector<uint8_t>& stream, std::vector<uint8_t>& memory, uint32_t first,
-          uint32_t end) { return fuzzing::DecodeRuns(stream, memory, first, end, codes); },
+          uint32_t end) {
+        return lifebench::fuzzing::DecodeRuns(stream, memory, first, end, codes);
+      },
       [&](uint16_t source, uint32_t source_offset, uint16_t target, uint32_t first, uint32_t end,
           uint16_t& length) {
-        graphics::UnpackRuns(source, source_offset, target, first, end, codes[0], codes[1],
-                             codes[2], codes[3], length);
+        lifebench::graphics::UnpackRuns(source, source_offset, target, first, end, codes[0],
+                                        codes[1], codes[2], codes[3], length);
       });
   return 0;
 }

@@ -9,7 +9,7 @@
 namespace gallery {
 namespace {
 
-using graphics::Surface;
+using lifebench::graphics::Surface;
 
 constexpr uint16_t kSide = 88;  // the boards are kSide × kSide
 
@@ -59,24 +59,24 @@ void RoundTrip(Surface& s, const Codec& pack, const Codec& unpack) {
 
 }  // namespace
 
-void PcxRoundTrip(Surface& s, graphics::ScreenSurface&) {
-  RoundTrip(s, graphics::PackPcxRuns, graphics::UnpackPcxRuns);
+void PcxRoundTrip(Surface& s, lifebench::graphics::ScreenSurface&) {
+  RoundTrip(s, lifebench::graphics::PackPcxRuns, lifebench::graphics::UnpackPcxRuns);
 }
 
-void RunLengthRoundTrip(Surface& s, graphics::ScreenSurface&) {
+void RunLengthRoundTrip(Surface& s, lifebench::graphics::ScreenSurface&) {
   // The four codes: bytes the picture does not use much.
   constexpr uint8_t kLongByte = 0xF0, kShortByte = 0xF1, kLongWord = 0xF2, kShortWord = 0xF3;
   RoundTrip(
       s,
       [](uint16_t from, uint32_t offset, uint16_t to, uint32_t to_offset, uint32_t end,
          uint16_t& length) {
-        graphics::PackRuns(from, offset, to, to_offset, end, kLongByte, kShortByte, kLongWord,
-                           kShortWord, length);
+        lifebench::graphics::PackRuns(from, offset, to, to_offset, end, kLongByte, kShortByte,
+                                      kLongWord, kShortWord, length);
       },
       [](uint16_t from, uint32_t offset, uint16_t to, uint32_t to_offset, uint32_t end,
          uint16_t& length) {
-        graphics::UnpackRuns(from, offset, to, to_offset, end, kLongByte, kShortByte, kLongWord,
-                             kShortWord, length);
+        lifebench::graphics::UnpackRuns(from, offset, to, to_offset, end, kLongByte, kShortByte,
+                                        kLongWord, kShortWord, length);
       });
 }
 

@@ -6,14 +6,14 @@
 namespace gallery {
 namespace {
 
-using graphics::Point;
-using graphics::Surface;
+using lifebench::graphics::Point;
+using lifebench::graphics::Surface;
 
 int16_t I16(double v) { return static_cast<int16_t>(std::lround(v)); }
 
 }  // namespace
 
-void Lines(Surface& s, graphics::ScreenSurface&) {
+void Lines(Surface& s, lifebench::graphics::ScreenSurface&) {
   // A starburst from the middle to points well beyond the panel: every ray
   // is cut at a border.
   const double cx = 100, cy = 110;
@@ -28,7 +28,7 @@ void Lines(Surface& s, graphics::ScreenSurface&) {
   s.ClipLine(-50, 40, 40, -50, kWhite);
 }
 
-void Rectangles(Surface& s, graphics::ScreenSurface&) {
+void Rectangles(Surface& s, lifebench::graphics::ScreenSurface&) {
   for (int k = 0; k < 6; ++k) {
     const int16_t d = static_cast<int16_t>(k * 16);
     s.FillRect(static_cast<int16_t>(12 + d), static_cast<int16_t>(12 + d),
@@ -44,7 +44,7 @@ void Rectangles(Surface& s, graphics::ScreenSurface&) {
   s.Rectangle(230, -10, 170, 40, kYellow);
 }
 
-void CirclesAndArcs(Surface& s, graphics::ScreenSurface&) {
+void CirclesAndArcs(Surface& s, lifebench::graphics::ScreenSurface&) {
   for (int16_t r = 6; r <= 90; r = static_cast<int16_t>(r + 12))
     s.Circle(70, 80, r, static_cast<uint8_t>(kRed + r / 12 % 8));
   // Quarter arcs, each a quarter further round, about one centre.
@@ -55,7 +55,7 @@ void CirclesAndArcs(Surface& s, graphics::ScreenSurface&) {
   s.Circle(200, 220, 60, kWhite);  // centred on the panel's corner
 }
 
-void Curves(Surface& s, graphics::ScreenSurface&) {
+void Curves(Surface& s, lifebench::graphics::ScreenSurface&) {
   const Point control[] = {{10, 200}, {40, 20}, {100, 190}, {150, 30}, {190, 200}, {120, 120}};
   s.Polygon(6, control, kGrey);
   s.BSpline(6, control, 16, kCyan);
@@ -65,7 +65,7 @@ void Curves(Surface& s, graphics::ScreenSurface&) {
   s.QuadBezier(-40, 0, 100, 90, 240, 0, 30, kGreen);  // running off both sides
 }
 
-void Polygons(Surface& s, graphics::ScreenSurface&) {
+void Polygons(Surface& s, lifebench::graphics::ScreenSurface&) {
   Point hexagon[6];
   for (int k = 0; k < 6; ++k)
     hexagon[k] = {I16(70 + 55 * std::cos(k * std::numbers::pi / 3)),
@@ -80,7 +80,7 @@ void Polygons(Surface& s, graphics::ScreenSurface&) {
   s.Polygon(3, sliver, kGreen);
 }
 
-void Views(Surface& panel, graphics::ScreenSurface&) {
+void Views(Surface& panel, lifebench::graphics::ScreenSurface&) {
   // Three views into the panel, each a rectangle of its own with (0, 0) at
   // its top left: the same filled diamond and circle come out clipped to it.
   struct Box {
@@ -103,7 +103,7 @@ void Views(Surface& panel, graphics::ScreenSurface&) {
   }
 }
 
-void PixelsAndSpans(Surface& s, graphics::ScreenSurface&) {
+void PixelsAndSpans(Surface& s, lifebench::graphics::ScreenSurface&) {
   // A staircase of spans and a comb of columns, unclipped, inside the panel.
   for (int k = 0; k < 10; ++k)
     s.HLine(10, static_cast<int16_t>(30 + 8 * k), static_cast<int16_t>(12 + 5 * k),

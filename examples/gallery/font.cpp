@@ -86,7 +86,7 @@ constexpr Glyph kGlyphs[] = {
 
 }  // namespace
 
-void DrawText(graphics::Surface& surface, int16_t x, int16_t y, std::string_view text,
+void DrawText(lifebench::graphics::Surface& surface, int16_t x, int16_t y, std::string_view text,
               uint8_t colour) {
   for (char c : text) {
     for (const Glyph& glyph : kGlyphs) {

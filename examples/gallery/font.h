@@ -13,7 +13,7 @@ inline constexpr int kGlyphWidth = 6, kGlyphHeight = 8;
 
 // Draws `text` with its top left at (x, y), pixel by pixel through PutPixel;
 // characters the font lacks are left blank.
-void DrawText(graphics::Surface& surface, int16_t x, int16_t y, std::string_view text,
+void DrawText(lifebench::graphics::Surface& surface, int16_t x, int16_t y, std::string_view text,
               uint8_t colour);
 
 }  // namespace gallery

@@ -27,7 +27,7 @@
 namespace gallery {
 namespace {
 
-using graphics::Surface;
+using lifebench::graphics::Surface;
 
 constexpr uint16_t kMode = 0x105;  // 1024 x 768, 256 colours
 constexpr int kWidth = 1024, kHeight = 768;
@@ -63,9 +63,10 @@ constexpr Panel kPanels[] = {
 std::vector<uint16_t> g_blocks;  // freed when the gallery is drawn
 
 void DrawGallery() {
-  graphics::ScreenSurface& screen = *rtl::New<graphics::ScreenSurface>();
+  lifebench::graphics::ScreenSurface& screen =
+      *lifebench::rtl::New<lifebench::graphics::ScreenSurface>();
   screen.Init();
-  if (!screen.InitMode(kMode)) rtl::Halt(kNoDisplay);
+  if (!screen.InitMode(kMode)) lifebench::rtl::Halt(kNoDisplay);
   for (unsigned i = 0; i < std::size(kPalette); ++i)
     screen.SetPaletteEntry(static_cast<uint8_t>(i), kPalette[i][0], kPalette[i][1], kPalette[i][2]);
 
@@ -92,7 +93,7 @@ void DrawGallery() {
   }
   screen.CopySurface(board);
   FreeBoard(board);
-  for (uint16_t& block : g_blocks) pmode::FreeFlat(block);
+  for (uint16_t& block : g_blocks) lifebench::pmode::FreeFlat(block);
   g_blocks.clear();
   screen.Done();
 }
@@ -100,21 +101,21 @@ void DrawGallery() {
 }  // namespace
 
 Surface& NewBoard(uint16_t width, uint16_t height) {
-  Surface* board = rtl::New<Surface>();
-  if (!board->Allocate(width, height)) rtl::Halt(kNoMemory);
+  Surface* board = lifebench::rtl::New<Surface>();
+  if (!board->Allocate(width, height)) lifebench::rtl::Halt(kNoMemory);
   return *board;
 }
 
 void FreeBoard(Surface& board) {
   board.Done();
-  rtl::Dispose(&board);
+  lifebench::rtl::Dispose(&board);
 }
 
 uint16_t NewBlock(uint32_t size) {
   uint16_t block = 0;
-  pmode::AllocFlat(block, size);
-  if (block == 0) rtl::Halt(kNoMemory);
-  pmode::FillFlat(block, 0, size, 0);
+  lifebench::pmode::AllocFlat(block, size);
+  if (block == 0) lifebench::rtl::Halt(kNoMemory);
+  lifebench::pmode::FillFlat(block, 0, size, 0);
   g_blocks.push_back(block);
   return block;
 }
@@ -127,18 +128,18 @@ int main(int argc, char** argv) {
       "on a 1024x768 screen (VBE mode 105h) and writes the picture as a PNG.",
       "gallery");
   std::string out;
-  machine::MachineConfig config;
+  lifebench::machine::MachineConfig config;
   cli.add_option_function<std::string>(
          "--profile",
          [&config](const std::string& name) {
-           config.Video.Profile = *machine::video::FindAdapterProfile(name);
+           config.Video.Profile = *lifebench::machine::video::FindAdapterProfile(name);
          },
          "the video adapter profile: vbe2 (the default, a linear frame buffer), vbe1.2 (the "
          "banked window only) or another lifebench knows")
       ->type_name("NAME")
       ->check(CLI::Validator(
           [](std::string& name) -> std::string {
-            if (machine::video::FindAdapterProfile(name) != nullptr) return {};
+            if (lifebench::machine::video::FindAdapterProfile(name) != nullptr) return {};
             return name + " is not an adapter profile";
           },
           ""));
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
           [](std::string& path) -> std::string {
             if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
               return path + ": the picture is written as .png";
-            return machine::video::CheckScreenshotPath(path);
+            return lifebench::machine::video::CheckScreenshotPath(path);
           },
           ""));
   try {
@@ -161,8 +162,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  machine::Machine pc(config);
-  const int status = pc.Runtime().Run({pmode::Startup, graphics::Startup}, gallery::DrawGallery);
+  lifebench::machine::Machine pc(config);
+  const int status = pc.Runtime().Run({lifebench::pmode::Startup, lifebench::graphics::Startup},
+                                      gallery::DrawGallery);
   if (status == gallery::kNoDisplay) std::fprintf(stderr, "gallery: mode 105h cannot be set\n");
   if (status == gallery::kNoMemory) std::fprintf(stderr, "gallery: no memory for a board\n");
   if (status != 0) return status;

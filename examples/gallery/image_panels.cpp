@@ -9,8 +9,8 @@
 namespace gallery {
 namespace {
 
-using graphics::Point;
-using graphics::Surface;
+using lifebench::graphics::Point;
+using lifebench::graphics::Surface;
 
 // A 40 × 40 motif: a ringed disc on a diamond, on a dark square.
 void DrawMotif(Surface& s, int16_t x, int16_t y) {
@@ -65,20 +65,20 @@ std::vector<uint8_t> RingSprite() {
 }
 
 // The bytes in a new block of flat memory.
-pmode::FlatPointer InFlatMemory(const std::vector<uint8_t>& bytes) {
+lifebench::pmode::FlatPointer InFlatMemory(const std::vector<uint8_t>& bytes) {
   const auto size = static_cast<uint32_t>(bytes.size());
   uint16_t block = NewBlock(size);
-  std::memcpy(machine::cpu::WriteRange(block, 0, size), bytes.data(), bytes.size());
+  std::memcpy(lifebench::machine::cpu::WriteRange(block, 0, size), bytes.data(), bytes.size());
   return {0, block};
 }
 
 }  // namespace
 
-void Images(Surface& s, graphics::ScreenSurface&) {
+void Images(Surface& s, lifebench::graphics::ScreenSurface&) {
   // GetImage takes the motif into an image block; PutImage sets it down again
   // in a grid.
   DrawMotif(s, 10, 10);
-  const pmode::FlatPointer image{0, NewBlock(4 + 40 * 40)};
+  const lifebench::pmode::FlatPointer image{0, NewBlock(4 + 40 * 40)};
   s.GetImage(10, 10, 49, 49, image);
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 4; ++column)
@@ -87,18 +87,18 @@ void Images(Surface& s, graphics::ScreenSurface&) {
                    image);
 }
 
-void Sprites(Surface& s, graphics::ScreenSurface&) {
+void Sprites(Surface& s, lifebench::graphics::ScreenSurface&) {
   // Stripes behind, so that the ring's hole and corners show through.
   for (int16_t y = 0; y < kPanelHeight; ++y)
     if (y / 6 % 2 == 0) s.HLine(0, kPanelWidth - 1, y, kDeepGreen);
-  const pmode::FlatPointer ring = InFlatMemory(RingSprite());
+  const lifebench::pmode::FlatPointer ring = InFlatMemory(RingSprite());
   for (int k = 0; k < 7; ++k)
     s.PutSprite(static_cast<int16_t>(8 + 24 * k), static_cast<int16_t>(12 + 26 * (k % 3) + 4 * k),
                 ring);
   s.PutSprite(80, 150, ring);
 }
 
-void CopiedRectangles(Surface& s, graphics::ScreenSurface&) {
+void CopiedRectangles(Surface& s, lifebench::graphics::ScreenSurface&) {
   // A source board with a motif and a checkerboard; its parts are copied
   // into the panel, the motif whole and then its quarters spread apart.
   Surface& source = NewBoard(80, 40);
@@ -120,7 +120,7 @@ void CopiedRectangles(Surface& s, graphics::ScreenSurface&) {
   FreeBoard(source);
 }
 
-void Stretches(Surface& s, graphics::ScreenSurface&) {
+void Stretches(Surface& s, lifebench::graphics::ScreenSurface&) {
   // One 20 × 20 source, stretched to several sizes; the last runs past the
   // panel's corner and is clipped there.
   Surface& source = NewBoard(20, 20);
@@ -140,7 +140,7 @@ void Stretches(Surface& s, graphics::ScreenSurface&) {
   FreeBoard(source);
 }
 
-void Mirror(Surface& s, graphics::ScreenSurface&) {
+void Mirror(Surface& s, lifebench::graphics::ScreenSurface&) {
   // A board with a label and an arrow, copied, mirrored in place and copied again.
   Surface& board = NewBoard(180, 60);
   board.Clear(kDeepRed);
@@ -155,7 +155,7 @@ void Mirror(Surface& s, graphics::ScreenSurface&) {
   FreeBoard(board);
 }
 
-void PaletteRamp(Surface& s, graphics::ScreenSurface& screen) {
+void PaletteRamp(Surface& s, lifebench::graphics::ScreenSurface& screen) {
   // Entries 16 to 255 become a ramp: 16 hues across, 15 steps of brightness
   // down, shown as a grid of their indices.
   for (int row = 0; row < 15; ++row)

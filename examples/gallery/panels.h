@@ -33,33 +33,33 @@ enum Colour : uint8_t {
 
 struct Panel {
   const char* Label;
-  void (*Draw)(graphics::Surface& panel, graphics::ScreenSurface& screen);
+  void (*Draw)(lifebench::graphics::Surface& panel, lifebench::graphics::ScreenSurface& screen);
 };
 
 // Figures: clipped lines, rectangles, circles and arcs, curves, polygons, views.
-void Lines(graphics::Surface& s, graphics::ScreenSurface&);
-void Rectangles(graphics::Surface& s, graphics::ScreenSurface&);
-void CirclesAndArcs(graphics::Surface& s, graphics::ScreenSurface&);
-void Curves(graphics::Surface& s, graphics::ScreenSurface&);
-void Polygons(graphics::Surface& s, graphics::ScreenSurface&);
-void Views(graphics::Surface& s, graphics::ScreenSurface&);
-void PixelsAndSpans(graphics::Surface& s, graphics::ScreenSurface&);
+void Lines(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void Rectangles(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void CirclesAndArcs(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void Curves(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void Polygons(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void Views(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void PixelsAndSpans(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
 
 // Pictures moved about: images, sprites, copies, stretches, the mirror, the palette.
-void Images(graphics::Surface& s, graphics::ScreenSurface&);
-void Sprites(graphics::Surface& s, graphics::ScreenSurface&);
-void CopiedRectangles(graphics::Surface& s, graphics::ScreenSurface&);
-void Stretches(graphics::Surface& s, graphics::ScreenSurface&);
-void Mirror(graphics::Surface& s, graphics::ScreenSurface&);
-void PaletteRamp(graphics::Surface& s, graphics::ScreenSurface& screen);
+void Images(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void Sprites(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void CopiedRectangles(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void Stretches(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void Mirror(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void PaletteRamp(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface& screen);
 
 // The two run-length codecs, each a round trip from one board to another.
-void PcxRoundTrip(graphics::Surface& s, graphics::ScreenSurface&);
-void RunLengthRoundTrip(graphics::Surface& s, graphics::ScreenSurface&);
+void PcxRoundTrip(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void RunLengthRoundTrip(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
 
 // A board of its own, freed by Done; the gallery stops when none is left.
-graphics::Surface& NewBoard(uint16_t width, uint16_t height);
-void FreeBoard(graphics::Surface& board);
+lifebench::graphics::Surface& NewBoard(uint16_t width, uint16_t height);
+void FreeBoard(lifebench::graphics::Surface& board);
 // A zero-filled block of flat memory.
 uint16_t NewBlock(uint32_t size);
 

@@ -19,16 +19,16 @@ constexpr int kNoDisplay = 3, kNoBoard = 4;  // exit statuses of the drawing run
 
 // The program's main body: it runs on the machine, after the start-ups.
 void Draw() {
-  graphics::ScreenSurface screen;
+  lifebench::graphics::ScreenSurface screen;
   screen.Init();
-  if (!screen.InitMode(0x13)) rtl::Halt(kNoDisplay);  // 320 x 200, 256 colours
-  screen.SetPaletteEntry(1, 10, 20, 40);              // 6-bit red, green, blue
+  if (!screen.InitMode(0x13)) lifebench::rtl::Halt(kNoDisplay);  // 320 x 200, 256 colours
+  screen.SetPaletteEntry(1, 10, 20, 40);                         // 6-bit red, green, blue
   screen.SetPaletteEntry(2, 63, 50, 0);
   screen.SetPaletteEntry(3, 0, 63, 40);
   screen.Clear(1);
 
-  graphics::Surface board;  // off screen, one byte per pixel
-  if (!board.Allocate(100, 100)) rtl::Halt(kNoBoard);
+  lifebench::graphics::Surface board;  // off screen, one byte per pixel
+  if (!board.Allocate(100, 100)) lifebench::rtl::Halt(kNoBoard);
   board.Circle(50, 50, 40, 2);
   board.FillRect(30, 30, 69, 69, 3);  // both corners inclusive: 40 x 40
   screen.CopyRect(110, 50, board, 0, 0, 99, 99);
@@ -42,8 +42,9 @@ void Draw() {
 
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "hello.png";
-  machine::Machine pc;
-  const int status = pc.Runtime().Run({pmode::Startup, graphics::Startup}, Draw);
+  lifebench::machine::Machine pc;
+  const int status =
+      pc.Runtime().Run({lifebench::pmode::Startup, lifebench::graphics::Startup}, Draw);
   if (status != 0) {
     std::fprintf(stderr, "hello: %s\n",
                  status == kNoDisplay ? "mode 13h cannot be set"

@@ -9,7 +9,7 @@
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/pmode/pmode_module.h"
 
-namespace driver {
+namespace lifebench::driver {
 
 namespace {
 
@@ -85,4 +85,4 @@ void Main() {
   rtl::WriteLine(std::to_string(Program->Generations));
 }
 
-}  // namespace driver
+}  // namespace lifebench::driver

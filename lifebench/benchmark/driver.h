@@ -12,7 +12,7 @@
 #include "lifebench/machine/module_data.h"
 #include "lifebench/machine/runtime.h"
 
-namespace driver {
+namespace lifebench::driver {
 
 /// A row of the mode table: the boards' size and the display mode.
 struct ModeRecord {
@@ -58,4 +58,4 @@ std::initializer_list<machine::RuntimeSystem::Startup> Modules();
 /// after Modules().
 void Main();
 
-}  // namespace driver
+}  // namespace lifebench::driver

@@ -2,7 +2,7 @@
 
 #include "lifebench/benchmark/random_cells.h"
 
-namespace life {
+namespace lifebench::life {
 
 void RandomFill(graphics::Surface& board) {
   for (int x = 0; x <= board.MaxX; ++x)
@@ -14,4 +14,4 @@ void NextGeneration(graphics::Surface& source, graphics::Surface& dest) {
   NextGenerationOf(source, dest);
 }
 
-}  // namespace life
+}  // namespace lifebench::life

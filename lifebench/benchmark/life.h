@@ -8,7 +8,7 @@
 
 #include "lifebench/graphics/surface/surface.h"
 
-namespace life {
+namespace lifebench::life {
 
 /// Gives every pixel a RandomCell() value, column by column, top to bottom.
 void RandomFill(graphics::Surface& board);
@@ -50,4 +50,4 @@ void NextGenerationOf(Board& source, Board& dest) {
   }
 }
 
-}  // namespace life
+}  // namespace lifebench::life

@@ -2,7 +2,7 @@
 
 #include "lifebench/pmode/dpmi_host.h"
 
-namespace life {
+namespace lifebench::life {
 
 void SeedRandom() {
   pmode::Registers r;
@@ -24,4 +24,4 @@ uint8_t RandomCell() {
   return static_cast<uint8_t>(a);
 }
 
-}  // namespace life
+}  // namespace lifebench::life

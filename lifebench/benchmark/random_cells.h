@@ -7,7 +7,7 @@
 
 #include "lifebench/machine/module_data.h"
 
-namespace life {
+namespace lifebench::life {
 
 /// The module's variables.
 struct RandomCellsVariables {
@@ -24,4 +24,4 @@ uint16_t Random(uint16_t n);
 /// 1 with probability 1/4, else 0.
 uint8_t RandomCell();
 
-}  // namespace life
+}  // namespace lifebench::life

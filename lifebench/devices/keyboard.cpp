@@ -9,7 +9,7 @@
 #include "lifebench/pmode/ports.h"
 #include "lifebench/pmode/program_image.h"
 
-namespace devices {
+namespace lifebench::devices {
 
 // Members 1-28, 30-41, 43-53, 55, 57, 74 and 78.
 const std::array<uint8_t, 32> KeyScanCodes = {0xFE, 0xFF, 0xFF, 0xDF, 0xFF,
@@ -166,4 +166,4 @@ void KeyboardStartup() {
   Keyboard->KeyAvailable = BiosKeyAvailable;
 }
 
-}  // namespace devices
+}  // namespace lifebench::devices

@@ -17,7 +17,7 @@
 #include "lifebench/machine/far_pointer.h"
 #include "lifebench/machine/module_data.h"
 
-namespace devices {
+namespace lifebench::devices {
 
 /// KeyAvailable through the BIOS (INT 16h function 11h).
 bool BiosKeyAvailable();
@@ -70,4 +70,4 @@ void RemoveKeyboard();
 /// versions, the own handler not installed.
 void KeyboardStartup();
 
-}  // namespace devices
+}  // namespace lifebench::devices

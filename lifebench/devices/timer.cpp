@@ -9,7 +9,7 @@
 #include "lifebench/pmode/ports.h"
 #include "lifebench/pmode/program_image.h"
 
-namespace devices {
+namespace lifebench::devices {
 
 namespace {
 
@@ -83,4 +83,4 @@ void ResetTickCount() { Timer->TickCount.store(0, std::memory_order_relaxed); }
 
 void TimerStartup() { Timer->TimerRunning = false; }
 
-}  // namespace devices
+}  // namespace lifebench::devices

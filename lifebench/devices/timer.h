@@ -14,7 +14,7 @@
 #include "lifebench/machine/far_pointer.h"
 #include "lifebench/machine/module_data.h"
 
-namespace devices {
+namespace lifebench::devices {
 
 /// The module's variables.
 struct TimerVariables {
@@ -47,4 +47,4 @@ void ResetTickCount();
 /// not running.
 void TimerStartup();
 
-}  // namespace devices
+}  // namespace lifebench::devices

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace formats {
+namespace lifebench::formats {
 namespace {
 
 int Append(GifFileType* gif, const GifByteType* data, int size) {
@@ -164,4 +164,4 @@ bool GifAnimation::Finish(uint32_t end_cs, std::vector<uint8_t>& file) {
   return true;
 }
 
-}  // namespace formats
+}  // namespace lifebench::formats

@@ -15,7 +15,7 @@
 
 #include "lifebench/formats/indexed_image.h"
 
-namespace formats {
+namespace lifebench::formats {
 
 /// The animation being built; Finish gives the file.
 class GifAnimation {
@@ -56,4 +56,4 @@ class GifAnimation {
   std::vector<uint8_t> file_;
 };
 
-}  // namespace formats
+}  // namespace lifebench::formats

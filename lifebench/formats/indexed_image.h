@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace formats {
+namespace lifebench::formats {
 
 /// One picture; the pixels are borrowed, not owned.
 struct IndexedImage {
@@ -22,4 +22,4 @@ struct IndexedImage {
   /// @}
 };
 
-}  // namespace formats
+}  // namespace lifebench::formats

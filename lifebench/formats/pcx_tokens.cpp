@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-namespace formats {
+namespace lifebench::formats {
 namespace {
 
 // A run's length 8 bytes at a time reads up to 8 bytes past the longest run.
@@ -70,4 +70,4 @@ size_t PackPcxTokens(const uint8_t* from, size_t size, uint8_t* to) {
   return static_cast<size_t>(to - start);
 }
 
-}  // namespace formats
+}  // namespace lifebench::formats

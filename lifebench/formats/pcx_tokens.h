@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace formats {
+namespace lifebench::formats {
 
 inline constexpr uint8_t kPcxRunMark = 0xC0;
 inline constexpr uint32_t kPcxLongestRun = 0x3F;
@@ -28,4 +28,4 @@ inline uint32_t PcxToken(uint8_t value, uint32_t length, uint8_t token[2]) {
 // a source byte. Returns the number of bytes written.
 size_t PackPcxTokens(const uint8_t* from, size_t size, uint8_t* to);
 
-}  // namespace formats
+}  // namespace lifebench::formats

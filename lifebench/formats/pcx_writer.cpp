@@ -4,7 +4,7 @@
 
 #include "lifebench/formats/pcx_tokens.h"
 
-namespace formats {
+namespace lifebench::formats {
 
 std::vector<uint8_t> EncodePcx(const IndexedImage& image) {
   uint16_t width = image.Width, height = image.Height;
@@ -36,4 +36,4 @@ std::vector<uint8_t> EncodePcx(const IndexedImage& image) {
   return file;
 }
 
-}  // namespace formats
+}  // namespace lifebench::formats

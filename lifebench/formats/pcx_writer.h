@@ -7,8 +7,8 @@
 
 #include "lifebench/formats/indexed_image.h"
 
-namespace formats {
+namespace lifebench::formats {
 
 std::vector<uint8_t> EncodePcx(const IndexedImage& image);
 
-}  // namespace formats
+}  // namespace lifebench::formats

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-namespace formats {
+namespace lifebench::formats {
 namespace {
 
 void Append(png_structp png, png_bytep data, size_t size) {
@@ -44,4 +44,4 @@ bool EncodePng(const IndexedImage& image, std::vector<uint8_t>& file) {
   return true;
 }
 
-}  // namespace formats
+}  // namespace lifebench::formats

@@ -6,9 +6,9 @@
 
 #include "lifebench/formats/indexed_image.h"
 
-namespace formats {
+namespace lifebench::formats {
 
 // The whole file's bytes; false when the encoder could not run (no memory).
 bool EncodePng(const IndexedImage& image, std::vector<uint8_t>& file);
 
-}  // namespace formats
+}  // namespace lifebench::formats

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace machine {
+namespace lifebench::machine {
 
 AddressSpace::AddressSpace(uint32_t begin, uint32_t end, uint32_t alignment)
     : alignment_(alignment) {
@@ -46,4 +46,4 @@ uint32_t AddressSpace::Free(uint32_t linear) {
   return size;
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

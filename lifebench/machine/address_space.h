@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// Ranges of [begin, end) handed out first fit, each start a multiple of
 /// the alignment.
@@ -26,4 +26,4 @@ class AddressSpace {
   std::map<uint32_t, uint32_t> used_;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

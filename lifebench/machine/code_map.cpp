@@ -1,6 +1,6 @@
 #include "lifebench/machine/code_map.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 CodeMap::CodeMap() {
   tables_.push_back(std::make_unique<const Table>());
@@ -24,4 +24,4 @@ const Routine* CodeMap::Find(uint32_t linear) const {
   return it == table.end() ? nullptr : it->second;
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -14,7 +14,7 @@
 
 #include "lifebench/machine/registers.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 /// A native routine, called with the register record.
 using Routine = std::function<void(Registers&)>;
@@ -46,4 +46,4 @@ class CodeMap {
   std::atomic<const Table*> current_;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

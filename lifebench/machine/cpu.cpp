@@ -2,7 +2,7 @@
 
 #include "lifebench/machine/machine.h"
 
-namespace machine::cpu {
+namespace lifebench::machine::cpu {
 
 [[gnu::noinline]] void Fault(uint16_t selector, uint32_t offset) {
   throw ProtectionFault(selector, offset, __builtin_return_address(0));
@@ -12,4 +12,4 @@ namespace machine::cpu {
   if (Machine::Bound()) Machine::Current().Interrupts().RaiseCarriedStop();
 }
 
-}  // namespace machine::cpu
+}  // namespace lifebench::machine::cpu

@@ -14,7 +14,7 @@
 #include <exception>
 #include <span>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// An access outside a selector's limit; the run-time system reports it as
 /// run-time error 216.
@@ -286,4 +286,4 @@ inline StoreSegment StoreSegmentOnceStopChecked(uint16_t selector) {
 }
 
 }  // namespace cpu
-}  // namespace machine
+}  // namespace lifebench::machine

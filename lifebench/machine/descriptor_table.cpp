@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace machine {
+namespace lifebench::machine {
 
 DescriptorBytes Encode(uint32_t base, uint32_t byte_limit, uint8_t access) {
   uint8_t high = 0;
@@ -154,4 +154,4 @@ void DescriptorTable::Refresh(uint16_t index) {
                 writable ? static_cast<uint32_t>(end) : 0);
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

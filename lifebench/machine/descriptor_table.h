@@ -15,7 +15,7 @@
 #include "lifebench/machine/cpu.h"
 #include "lifebench/machine/linear_memory.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 /// A descriptor as it lies in the table.
 using DescriptorBytes = std::array<uint8_t, 8>;
@@ -119,4 +119,4 @@ class DescriptorTable {
   std::vector<uint16_t> in_aperture_;  ///< indices of segments inside it
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -8,7 +8,7 @@
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/monitor/monitor.h"
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 void SetVector(Machine& m, Registers& r) { m.SetVector(Low(r.AX), {r.DX, r.DS}); }
@@ -63,4 +63,4 @@ void DosService(Machine& machine, Registers& r) {
   }
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -9,7 +9,7 @@
 
 #include "lifebench/machine/registers.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 class Machine;
 
@@ -21,4 +21,4 @@ inline constexpr uint16_t kWriteFault = 29;
 
 void DosService(Machine& machine, Registers& r);
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -3,7 +3,7 @@
 #include "lifebench/machine/cpu.h"
 #include "lifebench/machine/machine.h"
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 void Fail(Registers& r, uint16_t code) {
@@ -84,4 +84,4 @@ void DpmiService(Machine& machine, Registers& r) {
   }
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -14,7 +14,7 @@
 
 #include "lifebench/machine/registers.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 class Machine;
 
@@ -28,4 +28,4 @@ inline constexpr uint16_t kInvalidSelector = 0x8022;
 
 void DpmiService(Machine& machine, Registers& r);
 
-}  // namespace machine
+}  // namespace lifebench::machine

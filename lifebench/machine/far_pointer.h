@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// A far address of code or data; nil is 0000:0000.
 struct FarPointer {
@@ -26,4 +26,4 @@ struct FarPointer {
   friend bool operator==(const FarPointer&, const FarPointer&) = default;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

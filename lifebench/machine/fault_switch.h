@@ -5,7 +5,7 @@
 
 #include <climits>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// One fault: lets a number of calls succeed, then fails a number of calls.
 /// Off by default.
@@ -52,4 +52,4 @@ struct Faults {
   FaultSwitch CodeAlias;            ///< KERNEL AllocDStoCSAlias has no selector
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

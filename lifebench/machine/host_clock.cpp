@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-namespace machine {
+namespace lifebench::machine {
 
 TimeOfDay HostClock::Now() const {
   if (fixed_) return *fixed_;
@@ -16,4 +16,4 @@ TimeOfDay HostClock::Now() const {
           static_cast<uint8_t>(local.tm_sec), static_cast<uint8_t>(tv.tv_usec / 10000)};
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// A time of day as DOS 2Ch reports it.
 struct TimeOfDay {
@@ -27,4 +27,4 @@ class HostClock {
   std::optional<TimeOfDay> fixed_;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace machine {
+namespace lifebench::machine {
 
 int AboveStandardStreams(int fd) {
   if (fd < 0 || fd > 2) return fd;
@@ -16,4 +16,4 @@ int AboveStandardStreams(int fd) {
   return moved;
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

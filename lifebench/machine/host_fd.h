@@ -3,10 +3,10 @@
 // that stream would land in them.
 #pragma once
 
-namespace machine {
+namespace lifebench::machine {
 
 // `fd` itself when it is -1 or above 2; otherwise a close-on-exec copy of it
 // numbered 3 or more, `fd` closed (-1 with errno set when none is free).
 int AboveStandardStreams(int fd);
 
-}  // namespace machine
+}  // namespace lifebench::machine

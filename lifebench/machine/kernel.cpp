@@ -4,7 +4,7 @@
 
 #include "lifebench/machine/machine.h"
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 constexpr uint32_t kGlobalHeapBegin = 0x00200000;
@@ -148,4 +148,4 @@ uint16_t Kernel::AllocDStoCSAlias(uint16_t selector) {
   return alias;
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -11,7 +11,7 @@
 #include "lifebench/machine/address_space.h"
 #include "lifebench/machine/far_pointer.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 class Machine;
 
@@ -72,4 +72,4 @@ class Kernel {
   std::map<uint16_t, uint32_t> dos_blocks_;  ///< selector -> linear address
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

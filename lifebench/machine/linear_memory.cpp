@@ -7,7 +7,7 @@
 
 #include "lifebench/machine/startup_error.h"
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 [[noreturn]] void HostFailure(const char* what) {
@@ -45,4 +45,4 @@ void LinearMemory::MapShared(uint32_t linear, int fd, uint64_t file_offset, uint
   if (p == MAP_FAILED) HostFailure("cannot map device memory");
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

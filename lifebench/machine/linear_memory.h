@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// 4 GiB of host address space reserved at once (no-reserve), so every
 /// 32-bit linear address resolves inside it; pages are backed when touched.
@@ -30,4 +30,4 @@ class LinearMemory {
   uint8_t* base_;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -10,7 +10,7 @@
 #include "lifebench/machine/runtime.h"
 #include "lifebench/machine/video/video_adapter.h"
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 // The machine the program runs on is the owner of cpu::g_processor: that
@@ -78,7 +78,8 @@ Machine& Machine::Current() {
   Machine* bound = cpu::g_processor->Owner;
   if (bound == nullptr) [[unlikely]]
     throw std::logic_error(
-        "lifebench: no machine: this call needs a machine::Machine, made before it and alive "
+        "lifebench: no machine: this call needs a lifebench::machine::Machine, made before it and "
+        "alive "
         "while it runs");
   return *bound;
 }
@@ -170,4 +171,4 @@ int Machine::HostHandle(uint16_t handle) const {
   }
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

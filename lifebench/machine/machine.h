@@ -33,7 +33,7 @@
 #include "lifebench/machine/registers.h"
 #include "lifebench/machine/video/video_config.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 class RuntimeSystem;
 namespace video {
@@ -175,4 +175,4 @@ class Machine {
   std::unique_ptr<monitor::Monitor> monitor_;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace rtl {
+namespace lifebench::rtl {
 
 /// The list of every module's variables, in the order their definitions
 /// were initialised.
@@ -61,4 +61,4 @@ class ModuleData final : ModuleImage {
   T data_{};
 };
 
-}  // namespace rtl
+}  // namespace lifebench::rtl

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <random>
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 // The folder part of a path ("." for a bare name) and the name after it.
@@ -143,4 +143,4 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t size, std
   return file.Open(path, error) && file.Write(data, size, error) && file.Commit(error);
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-namespace machine {
+namespace lifebench::machine {
 
 // Empty when `path` can be written as above: its folder exists and takes new
 // files (tried by creating and removing one), and the name is free, a regular
@@ -49,4 +49,4 @@ class OutputFile {
   std::FILE* stream_ = nullptr;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

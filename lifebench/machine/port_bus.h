@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// The ports of one machine.
 class PortBus {
@@ -90,4 +90,4 @@ class PortBus {
   uint64_t last_id_ = 0;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

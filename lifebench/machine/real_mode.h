@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace machine {
+namespace lifebench::machine {
 
 #pragma pack(push, 1)
 /// The structure, field by field in memory order.
@@ -45,4 +45,4 @@ static_assert(sizeof(RealModeRegisters) == 50);
 /// A real-mode interrupt service; memory is addressed as segment × 16 + offset.
 using RealModeRoutine = std::function<void(RealModeRegisters&)>;
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// The registers an interrupt service reads and returns.
 struct Registers {
@@ -53,4 +53,4 @@ constexpr uint16_t LowWord(uint32_t v) { return static_cast<uint16_t>(v); }
 inline void SetLow(uint16_t& r, uint8_t v) { r = Word(High(r), v); }
 /// @}
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -13,7 +13,7 @@
 #include "lifebench/machine/module_data.h"
 #include "lifebench/machine/monitor/monitor.h"
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 constexpr uint32_t kStaticEnd = 0x4000;
@@ -187,9 +187,9 @@ uint32_t RuntimeSystem::ReserveStatic(uint32_t size) {
   return offset;
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine
 
-namespace rtl {
+namespace lifebench::rtl {
 
 void Halt(int status) { throw machine::ProgramHalt{status}; }
 
@@ -224,4 +224,4 @@ LocalBuffer::~LocalBuffer() { stack_->Top = previous_; }
 
 uint16_t LocalBuffer::Selector() const { return machine::Machine::Current().ProgramDataSelector(); }
 
-}  // namespace rtl
+}  // namespace lifebench::rtl

@@ -17,7 +17,7 @@
 
 #include "lifebench/machine/far_pointer.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 class Machine;
 
@@ -111,10 +111,10 @@ class RuntimeSystem {
   Stack main_stack_, interrupt_stack_;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine
 
 /// What the program sees of the run-time system.
-namespace rtl {
+namespace lifebench::rtl {
 
 /// Ends the program with exit status `status`, after the exit procedures.
 [[noreturn]] void Halt(int status);
@@ -162,6 +162,6 @@ class LocalBuffer {
   uint16_t previous_;
 };
 
-}  // namespace rtl
+}  // namespace lifebench::rtl
 
 #include "lifebench/machine/runtime_inl.h"

@@ -6,7 +6,7 @@
 
 #include "lifebench/machine/machine.h"
 
-namespace rtl {
+namespace lifebench::rtl {
 
 template <class T, class... Args>
 T* New(Args&&... args) {
@@ -22,4 +22,4 @@ void Dispose(T* object) {
   machine::Machine::Current().Runtime().FreeMem(object);
 }
 
-}  // namespace rtl
+}  // namespace lifebench::rtl

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace machine {
+namespace lifebench::machine {
 void ThrowHostFailure(const std::string& what) {
   const int error = errno;
   const std::string reason = what + ": " + std::strerror(error);
@@ -31,4 +31,4 @@ void ThrowHostFailure(const std::string& what) {
   throw StartupError(StartupCause::kHost, reason);
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

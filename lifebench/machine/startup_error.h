@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// What the host lacked when a machine::Machine was built.
 enum class StartupCause {
@@ -37,4 +37,4 @@ class StartupError : public std::runtime_error {
 /// space is full or limited; the message then says which limit and what it is.
 [[noreturn]] void ThrowHostFailure(const std::string& what);
 
-}  // namespace machine
+}  // namespace lifebench::machine

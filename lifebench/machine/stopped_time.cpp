@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 
-namespace machine::stopped_time {
+namespace lifebench::machine::stopped_time {
 namespace {
 
 // clock_gettime is safe in a signal handler; the monotonic clock is the one
@@ -68,4 +68,4 @@ void PauseClockOnStop() {
   sigaction(SIGTSTP, &action, nullptr);
 }
 
-}  // namespace machine::stopped_time
+}  // namespace lifebench::machine::stopped_time

@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-namespace machine::stopped_time {
+namespace lifebench::machine::stopped_time {
 
 /// Marks the start of a stop, before the process stops.
 void BeginStop();
@@ -28,4 +28,4 @@ void StopProcess();
 /// handler in place while it has the terminal.
 void PauseClockOnStop();
 
-}  // namespace machine::stopped_time
+}  // namespace lifebench::machine::stopped_time

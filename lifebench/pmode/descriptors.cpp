@@ -6,7 +6,7 @@
 #include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/dpmi_host.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 
 using machine::HighWord;
 using machine::LowWord;
@@ -118,4 +118,4 @@ uint32_t MapPhysical(uint32_t physical, uint32_t size) {
   return r.Carry() ? 0 : machine::Dword(r.BX, r.CX);
 }
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

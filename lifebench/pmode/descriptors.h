@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pmode {
+namespace lifebench::pmode {
 
 /// The processor's 8-byte segment descriptor as DPMI 000Bh/000Ch pass it.
 using DescriptorBuffer = std::array<uint8_t, 8>;
@@ -41,4 +41,4 @@ uint16_t MakeSelector(uint32_t base, uint32_t size);
 /// on failure.
 uint32_t MapPhysical(uint32_t physical, uint32_t size);
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

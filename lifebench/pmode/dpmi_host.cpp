@@ -2,7 +2,7 @@
 
 #include "lifebench/machine/machine.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 namespace {
 
 machine::Machine& Host() { return machine::Machine::Current(); }
@@ -39,4 +39,4 @@ uint16_t SetSelectorLimit(uint16_t selector, uint32_t limit) {
 uint16_t AllocDStoCSAlias(uint16_t selector) { return Host().Kernel().AllocDStoCSAlias(selector); }
 
 }  // namespace kernel
-}  // namespace pmode
+}  // namespace lifebench::pmode

@@ -8,7 +8,7 @@
 #include "lifebench/machine/far_pointer.h"
 #include "lifebench/machine/registers.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 
 using machine::FarPointer;
 using machine::Registers;
@@ -61,4 +61,4 @@ uint16_t SetSelectorLimit(uint16_t selector, uint32_t limit);
 uint16_t AllocDStoCSAlias(uint16_t selector);
 }  // namespace kernel
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

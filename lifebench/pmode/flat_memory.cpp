@@ -6,7 +6,7 @@
 #include "lifebench/pmode/descriptors.h"
 #include "lifebench/pmode/dpmi_host.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 namespace {
 
 constexpr uint32_t kTile = 65536;
@@ -113,4 +113,4 @@ void FillFlatDwords(uint16_t selector, uint32_t offset, uint32_t count, uint32_t
   StorePattern(machine::cpu::WriteRange(selector, offset, 4 * count), count, value);
 }
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

@@ -7,7 +7,7 @@
 
 #include "lifebench/machine/far_pointer.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 
 using machine::FarPointer;
 
@@ -36,4 +36,4 @@ FarPointer AllocGlobalBlock(uint16_t flags, uint32_t size);
 /// Frees a block from AllocGlobalBlock().
 void FreeGlobalBlock(FarPointer block);
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

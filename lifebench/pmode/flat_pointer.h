@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace pmode {
+namespace lifebench::pmode {
 
 /// Where a buffer lies: an offset in the segment of a selector. Buffers of
 /// more than 64 KB are reached through one selector with 32-bit offsets.
@@ -13,4 +13,4 @@ struct FlatPointer {
   uint16_t Selector = 0;  ///< the segment's selector; 0 is none
 };
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

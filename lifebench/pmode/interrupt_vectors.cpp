@@ -2,7 +2,7 @@
 
 #include "lifebench/pmode/dpmi_host.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 
 void GetInterruptVector(uint8_t number, machine::FarPointer& vector) {
   Registers r;
@@ -20,4 +20,4 @@ void SetInterruptVector(uint8_t number, machine::FarPointer vector) {
   Dos(r);
 }
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

@@ -6,11 +6,11 @@
 
 #include "lifebench/machine/far_pointer.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 
 /// DOS 35h: the handler of interrupt `number` into `vector`.
 void GetInterruptVector(uint8_t number, machine::FarPointer& vector);
 /// DOS 25h: makes `vector` the handler of interrupt `number`.
 void SetInterruptVector(uint8_t number, machine::FarPointer vector);
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

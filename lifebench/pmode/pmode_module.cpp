@@ -4,7 +4,7 @@
 #include "lifebench/pmode/descriptors.h"
 #include "lifebench/pmode/program_image.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 
 namespace {
 
@@ -22,4 +22,4 @@ void Startup() {
   Services->LowMemSelector = MakeSelector(0, 0x100000);
 }
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

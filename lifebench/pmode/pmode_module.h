@@ -8,7 +8,7 @@
 #include "lifebench/machine/far_pointer.h"
 #include "lifebench/machine/module_data.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 
 /// The module's variables.
 struct ServicesVariables {
@@ -25,4 +25,4 @@ inline rtl::ModuleData<ServicesVariables> Services;
 /// exit-procedure chain.
 void Startup();
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

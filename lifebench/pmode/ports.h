@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-namespace pmode {
+namespace lifebench::pmode {
 
 /// A byte in from I/O port `port` of the machine.
 uint8_t InPort(uint16_t port);
 /// A byte out to I/O port `port` of the machine.
 void OutPort(uint16_t port, uint8_t value);
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

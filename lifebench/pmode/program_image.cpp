@@ -3,7 +3,7 @@
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/runtime.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 
 machine::FarPointer CodeAddress(void (*routine)(machine::Registers&)) {
   return machine::Machine::Current().ProgramCode(routine);
@@ -19,4 +19,4 @@ uint16_t ReserveStatic(uint16_t size) {
   return static_cast<uint16_t>(machine::Machine::Current().Runtime().ReserveStatic(size));
 }
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

@@ -8,7 +8,7 @@
 #include "lifebench/machine/far_pointer.h"
 #include "lifebench/machine/registers.h"
 
-namespace pmode {
+namespace lifebench::pmode {
 
 // The far address of a routine in the program's code segment; the same
 // routine always has the same address.
@@ -23,4 +23,4 @@ void CallFar(machine::FarPointer target, machine::Registers& r);
 uint16_t DataSelector();
 uint16_t ReserveStatic(uint16_t size);
 
-}  // namespace pmode
+}  // namespace lifebench::pmode

@@ -24,6 +24,7 @@
 #include "support/process_run.h"
 #include "support/sanitized.h"
 
+namespace lifebench {
 namespace {
 
 namespace fs = std::filesystem;
@@ -262,3 +263,4 @@ TEST(SlowEdgesFullDisk, ScreenshotOnAFullDiskLeavesNoFile) {
 }
 
 }  // namespace
+}  // namespace lifebench

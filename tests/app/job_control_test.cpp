@@ -24,6 +24,7 @@
 #include "support/pty_run.h"
 #include "support/sanitized.h"
 
+namespace lifebench {
 namespace {
 
 using namespace std::chrono_literals;
@@ -289,3 +290,4 @@ TEST(TerminalLimits, NoFileDescriptorForTheTerminal) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -25,6 +25,7 @@
 
 #include "support/pty_run.h"
 
+namespace lifebench {
 namespace {
 
 using namespace std::chrono_literals;
@@ -157,3 +158,4 @@ INSTANTIATE_TEST_SUITE_P(Slow, SignalsToAWindow, ::testing::ValuesIn(kCases),
 #endif
 
 }  // namespace
+}  // namespace lifebench

@@ -12,6 +12,7 @@
 
 #include "support/pty_run.h"
 
+namespace lifebench {
 namespace {
 
 using namespace std::chrono_literals;
@@ -83,3 +84,4 @@ TEST(TerminalRun, RunsSayWhichRunAndEndWithTheSummary) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -17,6 +17,7 @@
 #include "support/display_fixture.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using machine::Machine;
@@ -185,3 +186,4 @@ TEST(Driver, AFaultInAnInterruptHandlerEndsTheRunAsTheRunTimeSays) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -21,6 +21,7 @@
 #include "support/display_fixture.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using machine::FaultSwitch;
@@ -212,3 +213,4 @@ TEST(FailurePaths, StandardOutputClosedOrFullStopsWithTheIoError) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -8,6 +8,7 @@
 #include "lifebench/benchmark/random_cells.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using graphics::Surface;
@@ -114,3 +115,4 @@ TEST_F(MachineTest, RandomFillMakesAboutOneCellInFourLive) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -4,6 +4,7 @@
 
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::MachineTest;
@@ -50,3 +51,4 @@ TEST_F(MachineTest, SeedRandomUsesTheTimeOfDayThenDiscardsTen) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -18,6 +18,7 @@
 #include "lifebench/pmode/pmode_module.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using machine::FarPointer;
@@ -143,3 +144,4 @@ TEST(TwoMachines, ASecondProgramOnOneMachineStartsAfresh) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -8,6 +8,7 @@
 #include "lifebench/machine/machine.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using machine::Registers;
@@ -165,3 +166,4 @@ TEST_F(Keyboard, BiosWaitKeyGivesAnExtendedKeyAsZeroThenItsScanCode) {
 }
 
 }  // namespace
+}  // namespace lifebench

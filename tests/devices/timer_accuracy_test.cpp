@@ -21,6 +21,7 @@
 #include "lifebench/devices/timer.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -114,3 +115,4 @@ TEST(SlowTimer, TenThousandTicksUnderFullLoadLastTheirTime) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -9,6 +9,7 @@
 #include "lifebench/machine/runtime.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using machine::Machine;
@@ -142,3 +143,4 @@ TEST(TimerExit, PutsTheVectorsAndTheRateBackAtTheEndEvenAfterAnError) {
 }
 
 }  // namespace
+}  // namespace lifebench

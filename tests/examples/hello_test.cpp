@@ -9,6 +9,7 @@
 #include "support/png_rgb.h"
 #include "support/process_run.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::ProcessResult;
@@ -57,3 +58,4 @@ TEST(Hello, AnUnwritablePictureIsAnErrorNamingIt) {
 }
 
 }  // namespace
+}  // namespace lifebench

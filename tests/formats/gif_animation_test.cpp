@@ -6,7 +6,7 @@
 
 #include "support/gif_decoder.h"
 
-namespace formats {
+namespace lifebench::formats {
 namespace {
 
 using testing_support::Decode;
@@ -134,4 +134,4 @@ TEST(GifAnimation, RefusesAnotherSizeAndWritesNothingWithoutPictures) {
 }
 
 }  // namespace
-}  // namespace formats
+}  // namespace lifebench::formats

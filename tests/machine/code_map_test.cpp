@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+namespace lifebench {
 namespace {
 
 using machine::CodeMap;
@@ -62,3 +63,4 @@ TEST(CodeMap, FindsWhileAnotherThreadPlaces) {
 }
 
 }  // namespace
+}  // namespace lifebench

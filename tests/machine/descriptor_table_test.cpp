@@ -5,6 +5,7 @@
 #include "lifebench/machine/cpu.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using machine::DescriptorBytes;
@@ -94,3 +95,4 @@ TEST_F(MachineTest, FarCallsResolveThroughCodeSegments) {
 }
 
 }  // namespace
+}  // namespace lifebench

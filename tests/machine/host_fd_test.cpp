@@ -8,6 +8,7 @@
 
 #include "lifebench/machine/machine.h"
 
+namespace lifebench {
 namespace {
 
 bool Closed(int fd) { return fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
@@ -35,3 +36,4 @@ TEST(HostFdDeathTest, TheVideoMemoryLeavesAClosedStandardOutputClosed) {
 }
 
 }  // namespace
+}  // namespace lifebench

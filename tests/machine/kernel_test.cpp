@@ -5,6 +5,7 @@
 #include "lifebench/machine/cpu.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::MachineTest;
@@ -56,3 +57,4 @@ TEST_F(MachineTest, Selector0040HReachesTheBiosDataArea) {
 TEST_F(MachineTest, ZeroSizeBlockIsRefused) { EXPECT_EQ(pc.Kernel().GlobalAlloc(0, 0), 0); }
 
 }  // namespace
+}  // namespace lifebench

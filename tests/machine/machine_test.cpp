@@ -12,6 +12,7 @@
 #include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/pmode_module.h"
 
+namespace lifebench {
 namespace {
 
 using testing::HasSubstr;
@@ -52,7 +53,8 @@ TEST(NoMachine, EveryMachineBoundCallThrowsAnErrorNamingTheMissingMachine) {
 // with its message on standard error rather than a crash.
 TEST(NoMachineDeathTest, UncaughtTheProgramStopsWithTheMessage) {
   auto uncaught = []() noexcept { kMachineBoundCalls[0].Call(); };
-  EXPECT_DEATH(uncaught(), "lifebench: no machine: this call needs a machine::Machine");
+  EXPECT_DEATH(uncaught(), "lifebench: no machine: this call needs a lifebench::machine::Machine");
 }
 
 }  // namespace
+}  // namespace lifebench

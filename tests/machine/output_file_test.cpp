@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace lifebench {
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,3 +122,4 @@ TEST_F(OutputFileTest, OpenRefusesWhatTheCheckRefuses) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+namespace lifebench {
 namespace {
 
 using machine::PortBus;
@@ -41,3 +42,4 @@ TEST(PortBus, AnOlderHandleLeavesTheRegistrationThatReplacedIt) {
 }
 
 }  // namespace
+}  // namespace lifebench

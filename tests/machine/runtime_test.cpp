@@ -16,6 +16,7 @@
 #include "lifebench/pmode/pmode_module.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using ::testing::ElementsAre;
@@ -176,3 +177,4 @@ TEST_F(MachineTest, DosVectorsRoundTrip) {
 }
 
 }  // namespace
+}  // namespace lifebench

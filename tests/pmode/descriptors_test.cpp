@@ -5,6 +5,7 @@
 #include "lifebench/machine/descriptor_table.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using pmode::DescriptorBuffer;
@@ -120,3 +121,4 @@ TEST_F(MachineTest, MapPhysicalShowsDeviceMemoryOrFails) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -8,6 +8,7 @@
 #include "lifebench/pmode/descriptors.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using machine::FaultSwitch;
@@ -136,3 +137,4 @@ TEST_F(FlatBytes, AccessPastTheBlockFaultsBeforeTouchingMemory) {
 }
 
 }  // namespace
+}  // namespace lifebench

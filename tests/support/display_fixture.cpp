@@ -6,7 +6,7 @@
 #include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/pmode_module.h"
 
-namespace testing_support {
+namespace lifebench::testing_support {
 namespace {
 
 machine::FarPointer g_forward;
@@ -57,4 +57,4 @@ WindowCallLog::~WindowCallLog() {
 const std::vector<WindowCallLog::Call>& WindowCallLog::Calls() const { return g_calls; }
 void WindowCallLog::Clear() { g_calls.clear(); }
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

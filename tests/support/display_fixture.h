@@ -11,7 +11,7 @@
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/video/video_adapter.h"
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 machine::MachineConfig ConfigWithProfile(const std::string& profile_name);
 
@@ -46,4 +46,4 @@ class WindowCallLog {
   void Clear();
 };
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

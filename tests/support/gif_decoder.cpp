@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 Decoded Decode(const std::vector<uint8_t>& file) {
   struct Source {
@@ -59,4 +59,4 @@ Decoded Decode(const std::vector<uint8_t>& file) {
   return d;
 }
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 // Each frame's box, delay and colour table size, and the picture a viewer
 // shows after it.
@@ -21,4 +21,4 @@ struct Decoded {
 // Adds a test failure when giflib cannot read the file.
 Decoded Decode(const std::vector<uint8_t>& file);
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 CapturedFile::CapturedFile() : fd_(memfd_create("captured", 0)) {
   if (fd_ < 0) throw std::runtime_error("memfd_create failed");
@@ -41,4 +41,4 @@ ProgramResult RunProgram(std::initializer_list<machine::RuntimeSystem::Startup> 
   return result;
 }
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

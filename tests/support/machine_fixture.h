@@ -11,7 +11,7 @@
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/runtime.h"
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 // A fresh machine for every test.
 class MachineTest : public ::testing::Test {
@@ -53,4 +53,4 @@ ProgramResult RunProgram(std::initializer_list<machine::RuntimeSystem::Startup> 
                          const std::function<void(machine::Machine&)>& configure = {},
                          int stdout_fd = kCapturedStdout);
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

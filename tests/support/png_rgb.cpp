@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 bool ReadPngRgb(const std::string& path, RgbImage& out) {
   png_image image{};
@@ -16,4 +16,4 @@ bool ReadPngRgb(const std::string& path, RgbImage& out) {
   return true;
 }
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 struct RgbImage {
   uint32_t Width = 0, Height = 0;
@@ -15,4 +15,4 @@ struct RgbImage {
 // False when the file is not a readable PNG.
 bool ReadPngRgb(const std::string& path, RgbImage& image);
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace testing_support {
+namespace lifebench::testing_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -87,4 +87,4 @@ ProcessResult RunProcess(const ProcessCommand& command) {
   return result;
 }
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 enum class OutputKind {
   kCaptured,    // a file the result holds
@@ -35,4 +35,4 @@ struct ProcessCommand {
 
 ProcessResult RunProcess(const ProcessCommand& command);
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 using Clock = std::chrono::steady_clock;
 
@@ -229,4 +229,4 @@ std::string LeftChanged(const std::string& output) {
   return left;
 }
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 class PtyRun {
  public:
@@ -79,4 +79,4 @@ bool SameSettings(const termios& a, const termios& b, std::string& difference);
 // are left other than the default. Empty when nothing is left changed.
 std::string LeftChanged(const std::string& output);
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

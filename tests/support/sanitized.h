@@ -4,7 +4,7 @@
 // tests of those limits skip under them.
 #pragma once
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr bool kSanitized = true;
@@ -12,4 +12,4 @@ inline constexpr bool kSanitized = true;
 inline constexpr bool kSanitized = false;
 #endif
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

@@ -6,7 +6,7 @@
 #include "lifebench/pmode/dpmi_host.h"
 #include "lifebench/pmode/program_image.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 void ExitProcedure(machine::Registers&) {
@@ -32,4 +32,4 @@ void Startup() {
   if (!r.Carry()) Graphics->VideoSelector = r.AX;
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

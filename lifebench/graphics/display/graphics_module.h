@@ -8,7 +8,7 @@
 #include "lifebench/machine/far_pointer.h"
 #include "lifebench/machine/module_data.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 struct EdgeEntry;
 
@@ -40,4 +40,4 @@ inline rtl::ModuleData<GraphicsVariables> Graphics;
 /// pmode::Startup; its exit procedure gives the table back.
 void Startup();
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -2,7 +2,7 @@
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/pmode/ports.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 constexpr uint16_t kDacReadIndex = 0x3C7, kDacWriteIndex = 0x3C8, kDacData = 0x3C9;
@@ -26,4 +26,4 @@ void ScreenSurface::SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, u
   }
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

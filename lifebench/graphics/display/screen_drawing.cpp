@@ -24,7 +24,7 @@
 #include "lifebench/machine/cpu.h"
 #include "lifebench/pmode/program_image.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 namespace cpu = machine::cpu;
@@ -324,4 +324,4 @@ void ScreenSurface::ReadSpan(int16_t x, int16_t y, FlatPointer dest, uint16_t co
   CoupleRead();
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -11,7 +11,7 @@
 #include "lifebench/pmode/ports.h"
 #include "lifebench/pmode/program_image.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 using machine::cpu::Read16;
@@ -274,4 +274,4 @@ void ScreenSurface::SetMode(uint16_t mode) {
   WriteBank = 0;
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -13,7 +13,7 @@
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/machine/far_pointer.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 using machine::FarPointer;
 
@@ -125,4 +125,4 @@ class ScreenSurface : public Surface {
   void LoadRun(uint32_t a, uint8_t* bytes, uint32_t count, bool advance_at_end);
 };
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

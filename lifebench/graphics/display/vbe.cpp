@@ -2,7 +2,7 @@
 
 #include "lifebench/pmode/dpmi_host.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 void RealInterrupt(uint8_t int_no, FarPointer regs) {
   Registers r;
@@ -25,4 +25,4 @@ void BiosWindow(Registers& r) {
   r.AX = saved_ax;
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

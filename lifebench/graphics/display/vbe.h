@@ -9,7 +9,7 @@
 #include "lifebench/machine/far_pointer.h"
 #include "lifebench/machine/registers.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 using machine::FarPointer;
 using machine::Registers;
@@ -39,4 +39,4 @@ void NullWindow(Registers& r);
 /// (BH = 0, BL = window) and DX (position), AX kept.
 void BiosWindow(Registers& r);
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -5,7 +5,7 @@
 
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 // The system's value of 180 / pi.
@@ -82,4 +82,4 @@ void Surface::Arc(int16_t x, int16_t y, uint16_t r, uint16_t start_angle, uint16
   }
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

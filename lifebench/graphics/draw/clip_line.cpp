@@ -3,7 +3,7 @@
 #include "lifebench/graphics/draw/clip_rule.h"
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 // numerator div divisor as the 32-bit machine does it: the numerator wraps to
@@ -77,4 +77,4 @@ void Surface::ClipLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t c
   if (ClipToSurface(x1, y1, x2, y2, MaxX, MaxY, s)) Line(s.X1, s.Y1, s.X2, s.Y2, colour);
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace graphics {
+namespace lifebench::graphics {
 
 // 8: left of column 0; 4: right of max_x; 2: above row 0; 1: below max_y.
 inline uint8_t OutsideCode(int16_t x, int16_t y, int16_t max_x, int16_t max_y) {
@@ -36,4 +36,4 @@ inline bool ClipToSurface(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_
   return CutAtBorders(x1, y1, x2, y2, max_x, max_y, out);
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

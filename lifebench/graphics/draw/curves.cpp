@@ -7,7 +7,7 @@
 
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 // The system's value of 1/6.
@@ -123,4 +123,4 @@ void Surface::BSpline(uint16_t count, const Point* points, uint16_t segments, ui
   }
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace graphics {
+namespace lifebench::graphics {
 
 struct EdgeEntry {
   int16_t Left;
@@ -14,4 +14,4 @@ struct EdgeEntry {
 inline constexpr int kEdgeTableRows = 1200;
 inline constexpr int kEdgeTableBytes = kEdgeTableRows * sizeof(EdgeEntry);  // 4800
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

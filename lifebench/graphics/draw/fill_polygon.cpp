@@ -10,7 +10,7 @@
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/machine/cpu.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 using Side = int16_t EdgeEntry::*;
@@ -237,4 +237,4 @@ void Surface::FillPolygon(uint16_t count, const Point* points, uint8_t colour) {
     HLine(table[y].Left, table[y].Right, static_cast<int16_t>(y), colour);
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

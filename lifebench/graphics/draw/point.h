@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace graphics {
+namespace lifebench::graphics {
 
 /// One point; arrays of them are contiguous, element 0 first.
 struct Point {
@@ -12,4 +12,4 @@ struct Point {
   int16_t Y = 0;  ///< row, from the top
 };
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

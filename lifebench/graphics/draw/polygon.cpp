@@ -1,7 +1,7 @@
 // Closed polygon outlines through a list of points.
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 // One point is a pixel, two a single segment; from three on the outline is
 // closed from the last point back to the first.
@@ -22,4 +22,4 @@ void Surface::Polygon(uint16_t count, const Point* points, uint8_t colour) {
   }
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -8,7 +8,7 @@
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/graphics/surface/wide_units.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 // Rows top to bottom of a rectangle already clipped to the surface, with the
@@ -141,4 +141,4 @@ void Surface::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t c
   FillAnyRect(*this, x1, y1, x2, y2, colour);
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -2,7 +2,7 @@
 // surface's memory (or of its own, to narrow a view).
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 // A surface that owns a block stays as it is. So does one asked for an empty
 // view (Width or Height 0, where MaxX or MaxY would be -1 and the row table
@@ -30,4 +30,4 @@ void Surface::SetView(Surface& source, uint16_t x, uint16_t y, uint16_t width, u
   BaseOffset = base;
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

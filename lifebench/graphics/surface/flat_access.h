@@ -12,7 +12,7 @@
 #include "lifebench/graphics/surface/wide_fill.h"
 #include "lifebench/machine/cpu.h"
 
-namespace graphics::flat {
+namespace lifebench::graphics::flat {
 
 // Offset of row y's first pixel. The row table has 1200 entries; a row past it
 // has no address, so reaching for one faults like an access past a limit.
@@ -397,4 +397,4 @@ class ByteWriter {
   uint8_t* host_ = nullptr;
 };
 
-}  // namespace graphics::flat
+}  // namespace lifebench::graphics::flat

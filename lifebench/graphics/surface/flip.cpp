@@ -4,7 +4,7 @@
 #include "lifebench/graphics/surface/flat_access.h"
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 // Column i changes place with column MaxX - i; the middle pixel of an odd
 // width stays.
@@ -29,4 +29,4 @@ void Surface::FlipHorizontal() {
   }
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -10,7 +10,7 @@
 #include "lifebench/graphics/surface/flat_access.h"
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 constexpr uint32_t kImageHeader = 4;
@@ -86,4 +86,4 @@ void Surface::PutSprite(int16_t x, int16_t y, FlatPointer sprite) {
   }
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

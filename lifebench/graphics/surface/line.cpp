@@ -3,7 +3,7 @@
 #include "lifebench/graphics/surface/line_walk.h"
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 void Surface::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
   uint32_t start = flat::RowStart(*this, static_cast<uint16_t>(y1)) + static_cast<uint16_t>(x1);
@@ -12,4 +12,4 @@ void Surface::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colou
            [&](uint32_t address) { pixels.Write8(address, colour); });
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

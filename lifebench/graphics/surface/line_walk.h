@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace graphics {
+namespace lifebench::graphics {
 
 // The walk steps the major coordinate every pixel and the minor one whenever
 // the error term is not negative; the error starts at half a step below the
@@ -41,4 +41,4 @@ void WalkLine(uint32_t address, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   }
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -5,7 +5,7 @@
 #include "lifebench/formats/pcx_tokens.h"
 #include "lifebench/graphics/surface/flat_access.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 using formats::kPcxLongestRun;
@@ -72,4 +72,4 @@ void UnpackPcxRuns(uint16_t source_selector, uint32_t source_offset, uint16_t ta
   length = static_cast<uint16_t>(in.Consumed());
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-namespace graphics {
+namespace lifebench::graphics {
 
 /// Encodes the bytes from `source_offset` up to `source_end`, runs of up to
 /// 63; a single byte of C0h or more becomes C1h and the byte. `length`
@@ -28,4 +28,4 @@ void PackPcxRuns(uint16_t source_selector, uint32_t source_offset, uint16_t targ
 void UnpackPcxRuns(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
                    uint32_t target_offset, uint32_t target_end, uint16_t& length);
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -9,7 +9,7 @@
 #include "lifebench/graphics/surface/flat_access.h"
 #include "lifebench/graphics/surface/wide_units.h"
 
-namespace graphics::flat {
+namespace lifebench::graphics::flat {
 namespace {
 
 // The units go by reference: passed or returned by value, a vector type
@@ -70,4 +70,4 @@ LIFEBENCH_WIDE_UNITS uint32_t MoveRowsWhileInside(const RowSide<const uint8_t>& 
   return count;
 }
 
-}  // namespace graphics::flat
+}  // namespace lifebench::graphics::flat

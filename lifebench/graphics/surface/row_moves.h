@@ -7,7 +7,7 @@
 
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics::flat {
+namespace lifebench::graphics::flat {
 
 // True when the `count` row offsets at `rows` follow one another with no
 // gap, each `width` bytes long. One pass with no early exit, each offset
@@ -40,4 +40,4 @@ struct RowSide {
 uint32_t MoveRowsWhileInside(const RowSide<const uint8_t>& source, const RowSide<uint8_t>& target,
                              uint32_t count, uint16_t width);
 
-}  // namespace graphics::flat
+}  // namespace lifebench::graphics::flat

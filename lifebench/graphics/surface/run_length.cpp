@@ -2,7 +2,7 @@
 
 #include "lifebench/graphics/surface/flat_access.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 constexpr uint32_t kLongestRun = 0xFFFF;
@@ -109,4 +109,4 @@ void UnpackRuns(uint16_t source_selector, uint32_t source_offset, uint16_t targe
   length = static_cast<uint16_t>(in.Consumed());
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

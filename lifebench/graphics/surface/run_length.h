@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-namespace graphics {
+namespace lifebench::graphics {
 
 /// Encodes the bytes from `source_offset` up to `source_end` into the target.
 /// `length` receives the low 16 bits of the number of bytes written; the
@@ -44,4 +44,4 @@ void UnpackRuns(uint16_t source_selector, uint32_t source_offset, uint16_t targe
                 uint8_t short_byte_run, uint8_t long_word_run, uint8_t short_word_run,
                 uint16_t& length);
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

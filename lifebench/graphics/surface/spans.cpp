@@ -5,7 +5,7 @@
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/pmode/flat_memory.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 // Fills MaxX + 1 bytes of each row, leaving the bytes between MaxX + 1 and
 // BytesPerRow alone, so a view clears exactly its rectangle.
@@ -70,4 +70,4 @@ void Surface::VLine(int16_t x, int16_t y1, int16_t y2, uint8_t colour) {
   for (uint32_t i = 0; i < count; ++i, offset += BytesPerRow) pixels.Write8(offset, colour);
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -7,7 +7,7 @@
 #include "lifebench/graphics/surface/stretch_plan.h"
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 // Rows and columns are sampled with 16.16 accumulators: destination row r
 // reads source row (sy1 << 16 + r x StepY) >> 16 and column k reads source
 // column sx1 + ((k x StepX) >> 16). The steps come from the rectangle before
@@ -79,4 +79,4 @@ void Surface::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surfac
   }
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 // Puts the pair in ascending order as unsigned values.
@@ -42,4 +42,4 @@ bool PlanStretch(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t sx1, in
   return true;
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

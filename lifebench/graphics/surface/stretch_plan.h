@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace graphics {
+namespace lifebench::graphics {
 
 struct StretchPlan {
   int16_t X1, Y1, X2, Y2;     // the destination, sorted and clipped
@@ -18,4 +18,4 @@ struct StretchPlan {
 bool PlanStretch(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t sx1, int16_t sy1,
                  int16_t sx2, int16_t sy2, int16_t max_x, int16_t max_y, StretchPlan& plan);
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

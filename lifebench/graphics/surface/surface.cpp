@@ -7,7 +7,7 @@
 #include "lifebench/machine/cpu.h"
 #include "lifebench/pmode/flat_memory.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 void Surface::Init() {
   Selector = 0;
@@ -51,4 +51,4 @@ uint8_t Surface::GetPixel(int16_t x, int16_t y) {
   return machine::cpu::Read8(Selector, AddressOf(x, y));
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

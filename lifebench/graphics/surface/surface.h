@@ -19,7 +19,7 @@
 #include "lifebench/graphics/draw/point.h"
 #include "lifebench/pmode/flat_pointer.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 
 using pmode::FlatPointer;
 
@@ -231,4 +231,4 @@ class Surface {
   uint32_t BaseOffset;
 };
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

@@ -16,7 +16,7 @@
 #include "lifebench/graphics/surface/row_moves.h"
 #include "lifebench/graphics/surface/surface.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 ScreenSurface* BehindWindow(Surface& source) {
@@ -233,4 +233,4 @@ void Surface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, int16_t 
   CopyRectRows(*this, dest_x, dest_y, source, x1, y1, x2, y2);
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

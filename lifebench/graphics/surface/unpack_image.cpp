@@ -3,7 +3,7 @@
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/machine/cpu.h"
 
-namespace graphics {
+namespace lifebench::graphics {
 namespace {
 
 constexpr uint32_t kCodesAt = 8;
@@ -24,4 +24,4 @@ void Surface::UnpackImage(uint16_t source_selector, uint32_t source_offset, uint
              codes[0], codes[1], codes[2], codes[3], consumed);
 }
 
-}  // namespace graphics
+}  // namespace lifebench::graphics

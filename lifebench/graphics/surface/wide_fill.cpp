@@ -3,7 +3,7 @@
 #include "lifebench/graphics/surface/wide_units.h"
 #include "lifebench/machine/cpu.h"
 
-namespace graphics::flat {
+namespace lifebench::graphics::flat {
 namespace {
 
 // Out of line, so FillLongSpan keeps nothing live across a call and saves
@@ -23,4 +23,4 @@ LIFEBENCH_WIDEST_UNITS void FillLongSpan(uint16_t selector, uint32_t offset, uin
                      value);
 }
 
-}  // namespace graphics::flat
+}  // namespace lifebench::graphics::flat

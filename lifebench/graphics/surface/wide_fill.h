@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-namespace graphics::flat {
+namespace lifebench::graphics::flat {
 
 // FillSpan of more than 64 bytes: the range checked as WriteRange checks it,
 // then stored with an unaligned 64-byte unit at each end and aligned ones
 // between them.
 void FillLongSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value);
 
-}  // namespace graphics::flat
+}  // namespace lifebench::graphics::flat

@@ -16,7 +16,7 @@
 #define LIFEBENCH_WIDEST_UNITS
 #endif
 
-namespace graphics::flat {
+namespace lifebench::graphics::flat {
 
 typedef uint8_t Unit32 __attribute__((vector_size(32)));
 // 64-byte units: one store each in the clone for processors with 64-byte
@@ -37,4 +37,4 @@ inline void StoreUnits(uint8_t* p, uint32_t count, uint8_t value) {
   std::memcpy(last, &unit, kSize);
 }
 
-}  // namespace graphics::flat
+}  // namespace lifebench::graphics::flat

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace machine::bda {
+namespace lifebench::machine::bda {
 
 inline constexpr uint32_t kBase = 0x400;
 
@@ -32,4 +32,4 @@ inline constexpr uint8_t kNumLock = 0x20;
 inline constexpr uint8_t kCapsLock = 0x40;
 inline constexpr uint8_t kInsert = 0x80;
 
-}  // namespace machine::bda
+}  // namespace lifebench::machine::bda

@@ -9,7 +9,7 @@
 #include "lifebench/machine/devices/pic.h"
 #include "lifebench/machine/machine.h"
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 // The keystrokes of one key: alone, with Shift, with Ctrl, with Alt; 0 where
@@ -265,4 +265,4 @@ void BiosKeyboard::SetWord(uint16_t offset, uint16_t value) const {
   std::memcpy(machine_.Memory().Host(bda::kBase + offset), &value, 2);
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -22,7 +22,7 @@
 
 #include "lifebench/machine/registers.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 class Machine;
 
@@ -52,4 +52,4 @@ class BiosKeyboard {
   std::condition_variable available_;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -8,7 +8,7 @@
 #include "lifebench/machine/devices/pic.h"
 #include "lifebench/machine/machine.h"
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 // The count is shared with whatever reads it on the main flow.
@@ -44,4 +44,4 @@ void InstallBiosTimer(Machine& machine) {
 
 uint32_t BiosTickCount(Machine& machine) { return TickCountIn(machine).load(); }
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace machine {
+namespace lifebench::machine {
 
 class Machine;
 
@@ -20,4 +20,4 @@ void InstallBiosTimer(Machine& machine);
 // The tick count at 0040h:006Ch, read as the timer interrupt writes it.
 uint32_t BiosTickCount(Machine& machine);
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -6,7 +6,7 @@
 #include "lifebench/machine/runtime.h"
 #include "lifebench/machine/stopped_time.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 Interrupts::Interrupts(Machine& machine) : machine_(machine) {
   PortBus& ports = machine.Ports();
@@ -273,4 +273,4 @@ Interrupts::Clock::time_point Interrupts::NowLocked() const {
   return Clock::now() - std::chrono::duration_cast<Clock::duration>(stopped_time::Total());
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

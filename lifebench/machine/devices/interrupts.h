@@ -34,7 +34,7 @@
 #include "lifebench/machine/devices/tick_schedule.h"
 #include "lifebench/machine/port_bus.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 class Machine;
 
@@ -127,4 +127,4 @@ class Interrupts {
   std::vector<PortBus::Handle> port_handles_;  ///< first to go: the handlers use the rest
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 using std::string_view_literals::operator""sv;
@@ -212,4 +212,4 @@ std::vector<TypedKey> KeysFromTerminal(std::string_view input) {
   return keys;
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

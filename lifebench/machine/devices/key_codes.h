@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine {
+namespace lifebench::machine {
 
 struct TypedKey {
   uint16_t Key = 0;  // 0: no key
@@ -40,4 +40,4 @@ uint16_t KeyForUsage(uint32_t usage);
 // sequences of the cursor, editing and function keys. A lone ESC is Escape.
 std::vector<TypedKey> KeysFromTerminal(std::string_view input);
 
-}  // namespace machine
+}  // namespace lifebench::machine

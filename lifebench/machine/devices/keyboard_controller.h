@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <deque>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// Port 60h and the bytes waiting behind it.
 class KeyboardController {
@@ -37,4 +37,4 @@ class KeyboardController {
   uint8_t data_ = 0;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -1,6 +1,6 @@
 #include "lifebench/machine/devices/pic.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 int InterruptController::Deliverable() const {
   for (int irq = 0; irq < 8; ++irq) {
@@ -33,4 +33,4 @@ void InterruptController::WriteCommand(uint8_t value) {
   }
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

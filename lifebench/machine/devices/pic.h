@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// The master 8259A.
 class InterruptController {
@@ -55,4 +55,4 @@ class InterruptController {
   uint8_t mask_ = 0xFC;  ///< as the BIOS leaves it: the timer and the keyboard open
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

@@ -1,6 +1,6 @@
 #include "lifebench/machine/devices/pit.h"
 
-namespace machine {
+namespace lifebench::machine {
 
 void IntervalTimer::WriteControl(uint8_t value) {
   if ((value >> 6) != 0) return;  // not counter 0
@@ -27,4 +27,4 @@ bool IntervalTimer::WriteCounter0(uint8_t value) {
   }
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

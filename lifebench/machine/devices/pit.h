@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// Counter 0 of the 8254.
 class IntervalTimer {
@@ -49,4 +49,4 @@ class IntervalTimer {
   uint16_t divisor_ = 0;
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

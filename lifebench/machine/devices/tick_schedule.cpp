@@ -2,7 +2,7 @@
 
 #include "lifebench/machine/devices/pit.h"
 
-namespace machine {
+namespace lifebench::machine {
 namespace {
 
 constexpr uint64_t kHz = IntervalTimer::kInputHz;
@@ -36,4 +36,4 @@ TickSchedule::Clock::time_point TickSchedule::Deadline(uint64_t k) const {
   return epoch_ + std::chrono::nanoseconds(static_cast<int64_t>(ns));
 }
 
-}  // namespace machine
+}  // namespace lifebench::machine

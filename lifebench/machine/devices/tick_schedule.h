@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace machine {
+namespace lifebench::machine {
 
 /// Counter 0's deadlines from the moment its rate took effect.
 class TickSchedule {
@@ -33,4 +33,4 @@ class TickSchedule {
   uint64_t index_ = 0;  ///< ticks collected since the epoch
 };
 
-}  // namespace machine
+}  // namespace lifebench::machine

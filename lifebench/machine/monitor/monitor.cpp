@@ -3,7 +3,7 @@
 #include "lifebench/machine/monitor/monitors.h"
 #include "lifebench/machine/startup_error.h"
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 namespace {
 
 class NoneMonitor : public Monitor {
@@ -64,4 +64,4 @@ std::unique_ptr<Monitor> StartMonitor(MonitorKind kind, video::VideoAdapter& ada
   }
 }
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

@@ -15,11 +15,11 @@
 
 #include "lifebench/machine/monitor/terminal_colours.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 class VideoAdapter;
 }
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 
 /// The monitors; kAuto picks one when the machine is built (ResolveAuto()).
 enum class MonitorKind { kNone, kTerminal, kWindow, kAuto };
@@ -68,4 +68,4 @@ MonitorKind ResolveAuto();
 std::unique_ptr<Monitor> StartMonitor(MonitorKind kind, video::VideoAdapter& adapter,
                                       const MonitorSettings& settings = {});
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

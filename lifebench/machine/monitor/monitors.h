@@ -5,7 +5,7 @@
 
 #include "lifebench/machine/monitor/monitor.h"
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 
 // Whether a controlling terminal can be opened.
 bool TerminalReachable();
@@ -20,4 +20,4 @@ std::unique_ptr<Monitor> StartWindowMonitor(video::VideoAdapter& adapter, int sc
 inline bool DisplayReachable() { return false; }
 #endif
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

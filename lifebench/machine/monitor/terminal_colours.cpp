@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 namespace {
 
 // The levels of the 256-colour cube's axes, and the xterm 16-colour palette.
@@ -96,4 +96,4 @@ void AppendColourCode(std::string& out, TerminalColours colours, uint32_t colour
   out += code;
 }
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

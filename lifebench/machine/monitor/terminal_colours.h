@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 
 /// The colours to draw with; kAuto asks the environment (ColoursFromEnvironment).
 enum class TerminalColours : uint8_t { kAuto, kTrueColour, kPalette256, kAnsi16 };
@@ -30,4 +30,4 @@ uint32_t NearestTerminalColour(TerminalColours colours, uint8_t red, uint8_t gre
 /// the foreground, or the background.
 void AppendColourCode(std::string& out, TerminalColours colours, uint32_t colour, bool background);
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

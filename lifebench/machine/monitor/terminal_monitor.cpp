@@ -36,7 +36,7 @@
 #include "lifebench/machine/stopped_time.h"
 #include "lifebench/machine/video/video_adapter.h"
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 namespace {
 
 constexpr auto kFramePeriod = std::chrono::milliseconds(33);
@@ -389,4 +389,4 @@ std::unique_ptr<Monitor> StartTerminalMonitor(video::VideoAdapter& adapter,
   return std::make_unique<TerminalMonitor>(adapter, fd, colours);
 }
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

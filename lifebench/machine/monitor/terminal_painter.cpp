@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 namespace {
 
 void AppendGlyph(std::string& out, char32_t c) {
@@ -86,4 +86,4 @@ std::string TerminalPainter::Paint(const CellPicture& picture, int columns, int 
   return out;
 }
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

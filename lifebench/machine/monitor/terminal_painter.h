@@ -9,7 +9,7 @@
 
 #include "lifebench/machine/monitor/terminal_picture.h"
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 
 class TerminalPainter {
  public:
@@ -28,4 +28,4 @@ class TerminalPainter {
   std::string status_;
 };
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

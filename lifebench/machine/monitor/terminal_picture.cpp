@@ -5,7 +5,7 @@
 
 #include "lifebench/machine/video/screenshot.h"
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 namespace {
 
 // Braille dot bits by position in the cell: dots 1-3 and 7 down the left
@@ -161,4 +161,4 @@ CellPicture LayOutPicture(const video::Frame& frame, int columns, int rows,
   return picture;
 }
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

@@ -16,7 +16,7 @@
 #include "lifebench/machine/monitor/terminal_colours.h"
 #include "lifebench/machine/video/video_adapter.h"
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 
 struct Cell {
   char32_t Glyph = U' ';
@@ -37,4 +37,4 @@ struct CellPicture {
 CellPicture LayOutPicture(const video::Frame& frame, int columns, int rows,
                           TerminalColours colours);
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

@@ -1,6 +1,6 @@
 #include "lifebench/machine/video/adapter_profile.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 const std::vector<AdapterProfile>& AdapterProfiles() {
   static const std::vector<AdapterProfile> profiles = [] {
@@ -61,4 +61,4 @@ const AdapterProfile* FindAdapterProfile(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 /// What one adapter reports and offers; the modes are the same on all.
 struct AdapterProfile {
@@ -31,4 +31,4 @@ const std::vector<AdapterProfile>& AdapterProfiles();
 /// The profile of that name, nullptr when there is none.
 const AdapterProfile* FindAdapterProfile(std::string_view name);
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

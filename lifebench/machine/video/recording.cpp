@@ -7,7 +7,7 @@
 #include "lifebench/machine/video/screenshot.h"
 #include "lifebench/machine/video/video_adapter.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 std::string CheckRecordingPath(const std::string& path) {
   if (!HasExtension(path, ".gif")) return path + ": a recording is written as .gif";
@@ -70,4 +70,4 @@ bool Recording::Finish(const std::string& path, std::string& error) {
   return WriteOutputFile(path, bytes.data(), bytes.size(), error);
 }
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

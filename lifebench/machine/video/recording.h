@@ -14,11 +14,11 @@
 
 #include "lifebench/formats/gif_animation.h"
 
-namespace machine {
+namespace lifebench::machine {
 class Machine;
 }
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 /// Empty when `path` names a GIF file that can be written; otherwise the reason.
 std::string CheckRecordingPath(const std::string& path);
@@ -55,4 +55,4 @@ class Recording {
   std::thread thread_;
 };
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

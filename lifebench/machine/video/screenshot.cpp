@@ -7,7 +7,7 @@
 #include "lifebench/formats/png_writer.h"
 #include "lifebench/machine/output_file.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 void PixelsPerUnit(uint16_t width, uint16_t height, uint32_t& per_x, uint32_t& per_y) {
   // A pixel is (4 / width) wide and (3 / height) tall; pixels per unit go the other way.
   uint32_t x = 3u * width, y = 4u * height;
@@ -48,4 +48,4 @@ bool WriteScreenshot(const Frame& frame, const std::string& path, std::string& e
   return WriteOutputFile(path, bytes.data(), bytes.size(), error);
 }
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

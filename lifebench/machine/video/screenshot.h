@@ -10,7 +10,7 @@
 #include "lifebench/formats/indexed_image.h"
 #include "lifebench/machine/video/video_adapter.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 /// Empty when `path` names a kind written here and can be written; otherwise
 /// the reason. For checking the name before the frame exists.
@@ -36,4 +36,4 @@ void PixelsPerUnit(uint16_t width, uint16_t height, uint32_t& per_x, uint32_t& p
 /// an 8-bit scale and the pixel shape on a 4:3 screen.
 formats::IndexedImage ImageOf(const Frame& frame);
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

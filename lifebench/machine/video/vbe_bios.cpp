@@ -7,7 +7,7 @@
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/video/video_adapter.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 namespace {
 
 constexpr uint16_t kOk = 0x004F, kFailed = 0x014F;
@@ -197,4 +197,4 @@ void VbeBios::WindowFunction(Registers& r) {
   r.AX = kOk;
 }
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

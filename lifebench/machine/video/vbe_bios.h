@@ -19,11 +19,11 @@
 #include "lifebench/machine/registers.h"
 #include "lifebench/machine/video/adapter_profile.h"
 
-namespace machine {
+namespace lifebench::machine {
 class Machine;
 }
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 class VideoAdapter;
 
@@ -52,4 +52,4 @@ class VbeBios {
   uint16_t current_mode_ = 3;
 };
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

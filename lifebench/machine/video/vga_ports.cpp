@@ -5,7 +5,7 @@
 
 #include "lifebench/machine/port_bus.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 namespace {
 
 constexpr uint16_t kMiscWrite = 0x3C2, kMiscRead = 0x3CC;
@@ -111,4 +111,4 @@ DacTable DefaultDac() {
   return t;
 }
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

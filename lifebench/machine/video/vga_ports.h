@@ -16,7 +16,7 @@
 
 #include "lifebench/machine/port_bus.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 /// Red, green and blue (6 bits each) of the 256 entries, in index order.
 using DacTable = std::array<uint8_t, 768>;
@@ -51,4 +51,4 @@ class VgaPorts {
 /// grey ramp, then hues at three intensities and three saturations.
 DacTable DefaultDac();
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

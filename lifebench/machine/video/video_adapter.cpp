@@ -7,7 +7,7 @@
 #include "lifebench/machine/video/screenshot.h"
 #include "lifebench/machine/video/vbe_bios.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 VideoAdapter::VideoAdapter(Machine& machine, const VideoConfig& config)
     : profile_(config.Profile),
@@ -96,4 +96,4 @@ bool VideoAdapter::WriteScreenshot(const std::string& path, std::string& error) 
   return video::WriteScreenshot(frame, path, error);
 }
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

@@ -13,11 +13,11 @@
 #include "lifebench/machine/video/video_config.h"
 #include "lifebench/machine/video/video_memory.h"
 
-namespace machine {
+namespace lifebench::machine {
 class Machine;
 }
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 class VbeBios;
 
@@ -106,4 +106,4 @@ class VideoAdapter {
   uint64_t window_moves_ = 0;
 };
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

@@ -7,7 +7,7 @@
 #include "lifebench/machine/monitor/monitor.h"
 #include "lifebench/machine/video/adapter_profile.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 /// The video side of a machine::MachineConfig.
 struct VideoConfig {
@@ -21,4 +21,4 @@ struct VideoConfig {
   monitor::MonitorSettings Settings;
 };
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

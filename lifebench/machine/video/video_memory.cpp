@@ -11,7 +11,7 @@
 #include "lifebench/machine/host_fd.h"
 #include "lifebench/machine/startup_error.h"
 
-namespace machine::video {
+namespace lifebench::machine::video {
 namespace {
 
 [[noreturn]] void HostFailure(const char* what) {
@@ -65,4 +65,4 @@ void VideoMemory::Publish() {
 
 void VideoMemory::Clear(uint32_t size) { std::memset(host_, 0, std::min(size, size_)); }
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

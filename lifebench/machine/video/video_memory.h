@@ -13,11 +13,11 @@
 
 #include <cstdint>
 
-namespace machine {
+namespace lifebench::machine {
 class DescriptorTable;
 }
 
-namespace machine::video {
+namespace lifebench::machine::video {
 
 /// The adapter's memory and its two windows.
 class VideoMemory {
@@ -71,4 +71,4 @@ class VideoMemory {
   int read_window_ = 0;
 };
 
-}  // namespace machine::video
+}  // namespace lifebench::machine::video

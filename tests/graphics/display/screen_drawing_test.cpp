@@ -16,9 +16,9 @@
 
 namespace {
 
-using graphics::ScreenSurface;
-using testing_support::DisplayTest;
-using testing_support::WindowCallLog;
+using lifebench::graphics::ScreenSurface;
+using lifebench::testing_support::DisplayTest;
+using lifebench::testing_support::WindowCallLog;
 
 class ScreenDrawing : public DisplayTest {
  protected:
@@ -38,9 +38,9 @@ class ScreenDrawing : public DisplayTest {
     return positions;
   }
   // A board whose pixel (x, y) is (x * 7 + y * 13) & 255.
-  graphics::Surface& PatternBoard(uint16_t width, uint16_t height) {
-    boards_.push_back(std::make_unique<graphics::Surface>());
-    graphics::Surface& board = *boards_.back();
+  lifebench::graphics::Surface& PatternBoard(uint16_t width, uint16_t height) {
+    boards_.push_back(std::make_unique<lifebench::graphics::Surface>());
+    lifebench::graphics::Surface& board = *boards_.back();
     EXPECT_TRUE(board.Allocate(width, height));
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
@@ -49,20 +49,20 @@ class ScreenDrawing : public DisplayTest {
     return board;
   }
   // A flat buffer of `size` bytes, returned as offset 0 of its selector.
-  graphics::FlatPointer Buffer(uint32_t size) {
+  lifebench::graphics::FlatPointer Buffer(uint32_t size) {
     uint16_t selector = 0;
-    pmode::AllocFlat(selector, size);
+    lifebench::pmode::AllocFlat(selector, size);
     buffers_.push_back(selector);
     return {0, selector};
   }
   void FreeBuffers() {
-    for (uint16_t& s : buffers_) pmode::FreeFlat(s);
+    for (uint16_t& s : buffers_) lifebench::pmode::FreeFlat(s);
     buffers_.clear();
   }
   ScreenSurface screen;
 
  private:
-  std::vector<std::unique_ptr<graphics::Surface>> boards_;
+  std::vector<std::unique_ptr<lifebench::graphics::Surface>> boards_;
   std::vector<uint16_t> buffers_;
 };
 
@@ -146,7 +146,7 @@ TEST_F(ScreenDrawing, AViewOfTheWindowWritesThroughTheWriteWindow) {
   screen.PutPixel(0, 0, 1);
   ASSERT_EQ(screen.ReadBank, 3);
   ASSERT_EQ(screen.WriteBank, 0);
-  graphics::Surface view;
+  lifebench::graphics::Surface view;
   view.SetView(screen, 0, 0, 64, 16);
   view.VLine(5, 0, 9, 44);
   view.Line(10, 2, 20, 12, 45);
@@ -192,7 +192,7 @@ TEST_F(ScreenDrawing, CopySurfaceWritesTheOverlapAtTheTopLeft) {
        {std::pair{"vbe2", 0x13}, std::pair{"vbe1.2", 0x101}, std::pair{"granularity4k", 0x101}}) {
     SCOPED_TRACE(mode);
     Start(profile, static_cast<uint16_t>(mode));
-    graphics::Surface& board = PatternBoard(320, 200);
+    lifebench::graphics::Surface& board = PatternBoard(320, 200);
     WindowCallLog log(screen);
     screen.CopySurface(board);
     uint32_t pitch = screen.BytesPerRow;
@@ -217,11 +217,11 @@ TEST_F(ScreenDrawing, CopySurfaceFaultsAtTheFirstSourceRowOutsideItsSegment) {
         std::tuple{"vbe1.2", 0x101, 120}}) {
     SCOPED_TRACE(::testing::Message() << profile << " " << mode << " " << height);
     Start(profile, static_cast<uint16_t>(mode));
-    graphics::Surface& board = PatternBoard(320, static_cast<uint16_t>(height));
+    lifebench::graphics::Surface& board = PatternBoard(320, static_cast<uint16_t>(height));
     board.MaxY = 199;
-    uint32_t rows_inside = machine::cpu::ReadableBytes(board.Selector, 0) / 320;
+    uint32_t rows_inside = lifebench::machine::cpu::ReadableBytes(board.Selector, 0) / 320;
     ASSERT_LT(rows_inside, 200u);
-    EXPECT_THROW(screen.CopySurface(board), machine::ProtectionFault);
+    EXPECT_THROW(screen.CopySurface(board), lifebench::machine::ProtectionFault);
     uint32_t pitch = screen.BytesPerRow;
     for (uint32_t y = 0; y <= rows_inside; ++y)
       for (uint32_t x = 0; x < 320; ++x)
@@ -235,9 +235,9 @@ TEST_F(ScreenDrawing, CopiesIgnoreSourcesWithoutMemoryOrOnTheWindow) {
   for (auto [profile, mode] : {std::pair{"vbe2", 0x13}, std::pair{"vbe2", 0x101}}) {
     SCOPED_TRACE(mode);
     Start(profile, static_cast<uint16_t>(mode));
-    graphics::Surface empty;
+    lifebench::graphics::Surface empty;
     ScreenSurface other;  // a screen in mode 13h lies on VideoSelector
-    other.Selector = graphics::Graphics->VideoSelector;
+    other.Selector = lifebench::graphics::Graphics->VideoSelector;
     other.MaxX = 319;
     other.MaxY = 199;
     screen.CopySurface(empty);
@@ -251,7 +251,7 @@ TEST_F(ScreenDrawing, CopiesIgnoreSourcesWithoutMemoryOrOnTheWindow) {
 
 TEST_F(ScreenDrawing, CopyRectPlacesRowsThroughWriteSpan) {
   Start("vbe1.2", 0x101);
-  graphics::Surface& board = PatternBoard(64, 64);
+  lifebench::graphics::Surface& board = PatternBoard(64, 64);
   screen.CopyRect(600, 100, board, 10, 20, 49, 29);  // rows 100 to 109 straddle bank 0 and 1
   for (uint32_t r = 0; r < 10; ++r)
     for (uint32_t k = 0; k < 40; ++k)
@@ -264,19 +264,19 @@ TEST_F(ScreenDrawing, CopyRectPlacesRowsThroughWriteSpan) {
 
 TEST_F(ScreenDrawing, SpansEndingOnTheWindowsLastByteAdvanceRightAfter) {
   Start("vbe1.2", 0x101);
-  graphics::FlatPointer span = Buffer(256);
+  lifebench::graphics::FlatPointer span = Buffer(256);
   for (uint32_t i = 0; i < 256; ++i)
-    machine::cpu::Write8(span.Selector, i, static_cast<uint8_t>(i));
+    lifebench::machine::cpu::Write8(span.Selector, i, static_cast<uint8_t>(i));
   WindowCallLog log(screen);
   screen.WriteSpan(span, 0, 102, 256);  // 65280 to 65535
   EXPECT_EQ(Positions(log), std::vector<uint16_t>{1});
   EXPECT_EQ(screen.WriteBank, 1);
   EXPECT_EQ(screen.ReadBank, 1);
   EXPECT_EQ(Vram(65535), 255);
-  graphics::FlatPointer back = Buffer(640);
+  lifebench::graphics::FlatPointer back = Buffer(640);
   screen.ReadSpan(0, 102, back, 256);
   EXPECT_EQ(Positions(log), (std::vector<uint16_t>{1, 0, 1}));
-  for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(machine::cpu::Read8(back.Selector, i), i);
+  for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(lifebench::machine::cpu::Read8(back.Selector, i), i);
   // Across the end: the first part in bank 0, the rest at offset 0 of bank 1.
   screen.WriteSpan(span, 200, 101, 200);  // 64840 to 65039
   EXPECT_EQ(Vram(64840), 0);
@@ -286,20 +286,21 @@ TEST_F(ScreenDrawing, SpansEndingOnTheWindowsLastByteAdvanceRightAfter) {
   log.Clear();
   screen.ReadSpan(0, 102, back, 640);  // crosses once; bank 0 is already shown
   EXPECT_EQ(Positions(log), std::vector<uint16_t>{1});
-  for (uint32_t i = 0; i < 640; ++i) ASSERT_EQ(machine::cpu::Read8(back.Selector, i), 1);
+  for (uint32_t i = 0; i < 640; ++i) ASSERT_EQ(lifebench::machine::cpu::Read8(back.Selector, i), 1);
   FreeBuffers();
 }
 
 TEST_F(ScreenDrawing, GetImageThenPutImageLeavesTheScreenUnchanged) {
   Start("granularity4k", 0x101);
-  graphics::Surface& board = PatternBoard(640, 480);
+  lifebench::graphics::Surface& board = PatternBoard(640, 480);
   screen.CopySurface(board);
   std::vector<uint8_t> before(VramHost(), VramHost() + 640 * 480);
-  graphics::FlatPointer image = Buffer(4 + 300 * 40);
+  lifebench::graphics::FlatPointer image = Buffer(4 + 300 * 40);
   screen.GetImage(400, 120, 101, 81, image);  // corners in any order; rows 81 to 120 cross bank 1
-  EXPECT_EQ(machine::cpu::Read16(image.Selector, 0), 300);
-  EXPECT_EQ(machine::cpu::Read16(image.Selector, 2), 40);
-  EXPECT_EQ(machine::cpu::Read8(image.Selector, 4), static_cast<uint8_t>(101 * 7 + 81 * 13));
+  EXPECT_EQ(lifebench::machine::cpu::Read16(image.Selector, 0), 300);
+  EXPECT_EQ(lifebench::machine::cpu::Read16(image.Selector, 2), 40);
+  EXPECT_EQ(lifebench::machine::cpu::Read8(image.Selector, 4),
+            static_cast<uint8_t>(101 * 7 + 81 * 13));
   screen.Clear(0);
   screen.PutImage(101, 81, image);
   for (uint32_t y = 81; y <= 120; ++y)
@@ -312,21 +313,23 @@ TEST_F(ScreenDrawing, GetImageThenPutImageLeavesTheScreenUnchanged) {
 TEST_F(ScreenDrawing, SpriteRunsSplitAtTheWindowEnd) {
   Start("vbe1.2", 0x101);
   // Two rows: row 0 skips 250 pixels, then 10 pixels cross 65535; row 1 one run of 3.
-  graphics::FlatPointer sprite = Buffer(64);
+  lifebench::graphics::FlatPointer sprite = Buffer(64);
   uint16_t sel = sprite.Selector;
   uint32_t p = 8;
-  machine::cpu::Write16(sel, p, 4);  // row table of 2 entries
+  lifebench::machine::cpu::Write16(sel, p, 4);  // row table of 2 entries
   p += 4;
-  machine::cpu::Write8(sel, p++, 1);
-  machine::cpu::Write16(sel, p, 250);
-  machine::cpu::Write16(sel, p + 2, 10);
+  lifebench::machine::cpu::Write8(sel, p++, 1);
+  lifebench::machine::cpu::Write16(sel, p, 250);
+  lifebench::machine::cpu::Write16(sel, p + 2, 10);
   p += 4;
-  for (int i = 0; i < 10; ++i) machine::cpu::Write8(sel, p++, static_cast<uint8_t>(0x10 + i));
-  machine::cpu::Write8(sel, p++, 1);
-  machine::cpu::Write16(sel, p, 0);
-  machine::cpu::Write16(sel, p + 2, 3);
+  for (int i = 0; i < 10; ++i)
+    lifebench::machine::cpu::Write8(sel, p++, static_cast<uint8_t>(0x10 + i));
+  lifebench::machine::cpu::Write8(sel, p++, 1);
+  lifebench::machine::cpu::Write16(sel, p, 0);
+  lifebench::machine::cpu::Write16(sel, p + 2, 3);
   p += 4;
-  for (int i = 0; i < 3; ++i) machine::cpu::Write8(sel, p++, static_cast<uint8_t>(0x20 + i));
+  for (int i = 0; i < 3; ++i)
+    lifebench::machine::cpu::Write8(sel, p++, static_cast<uint8_t>(0x20 + i));
   WindowCallLog log(screen);
   screen.PutSprite(0, 102, sprite);  // the run covers 65530 to 65539
   EXPECT_EQ(Positions(log), std::vector<uint16_t>{1}) << "once, not again for the next row";
@@ -352,7 +355,7 @@ TEST_F(ScreenDrawing, LineWalksBothWaysThroughTheBanks) {
 
 TEST_F(ScreenDrawing, StretchCopyScalesIntoTheBankedWindow) {
   Start("vbe1.2", 0x101);
-  graphics::Surface& board = PatternBoard(4, 4);
+  lifebench::graphics::Surface& board = PatternBoard(4, 4);
   screen.StretchCopy(0, 100, 7, 107, board, 0, 0, 3, 3);  // every pixel doubled
   for (uint32_t y = 0; y < 8; ++y)
     for (uint32_t x = 0; x < 8; ++x)
@@ -376,15 +379,15 @@ TEST_F(ScreenDrawing, StretchCopyMatchesTheFlatBoard) {
       {"AcrossTheBankBoundary", 300, 95, 639, 110, 0, 10, 39, 19},
   };
   Start("vbe1.2", 0x101);
-  graphics::Surface& source = PatternBoard(40, 40);
-  graphics::Surface& flat = PatternBoard(640, 480);
+  lifebench::graphics::Surface& source = PatternBoard(40, 40);
+  lifebench::graphics::Surface& flat = PatternBoard(640, 480);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     screen.Clear(0);
     flat.Clear(0);
     screen.StretchCopy(c.X1, c.Y1, c.X2, c.Y2, source, c.SX1, c.SY1, c.SX2, c.SY2);
     flat.StretchCopy(c.X1, c.Y1, c.X2, c.Y2, source, c.SX1, c.SY1, c.SX2, c.SY2);
-    const uint8_t* expected = machine::cpu::ReadRange(flat.Selector, 0, 640 * 480);
+    const uint8_t* expected = lifebench::machine::cpu::ReadRange(flat.Selector, 0, 640 * 480);
     for (uint32_t a = 0; a < 640 * 480; ++a)
       ASSERT_EQ(Vram(a), expected[a]) << a % 640 << "," << a / 640;
   }
@@ -394,13 +397,15 @@ TEST_F(ScreenDrawing, StretchCopyMatchesTheFlatBoard) {
 // the screen as on a flat board, after the same rows.
 TEST_F(ScreenDrawing, StretchCopyFaultsAtTheRowTablesEnd) {
   Start("vbe1.2", 0x101);
-  graphics::Surface& source = PatternBoard(4, 1200);
-  graphics::Surface& flat = PatternBoard(640, 480);
+  lifebench::graphics::Surface& source = PatternBoard(4, 1200);
+  lifebench::graphics::Surface& flat = PatternBoard(640, 480);
   screen.Clear(0);
   flat.Clear(0);
-  EXPECT_THROW(screen.StretchCopy(0, 0, 3, 9, source, 0, 1195, 3, 1204), machine::ProtectionFault);
-  EXPECT_THROW(flat.StretchCopy(0, 0, 3, 9, source, 0, 1195, 3, 1204), machine::ProtectionFault);
-  const uint8_t* expected = machine::cpu::ReadRange(flat.Selector, 0, 640 * 10);
+  EXPECT_THROW(screen.StretchCopy(0, 0, 3, 9, source, 0, 1195, 3, 1204),
+               lifebench::machine::ProtectionFault);
+  EXPECT_THROW(flat.StretchCopy(0, 0, 3, 9, source, 0, 1195, 3, 1204),
+               lifebench::machine::ProtectionFault);
+  const uint8_t* expected = lifebench::machine::cpu::ReadRange(flat.Selector, 0, 640 * 10);
   for (uint32_t a = 0; a < 640 * 10; ++a)
     ASSERT_EQ(Vram(a), expected[a]) << a % 640 << "," << a / 640;
   EXPECT_NE(Vram(4 * 640), 0) << "the rows before the fault are drawn";
@@ -410,13 +415,13 @@ TEST_F(ScreenDrawing, StretchCopyFaultsAtTheRowTablesEnd) {
 TEST_F(ScreenDrawing, LinearFrameBufferSpansDoNothing) {
   Start("vbe2", 0x101);
   ASSERT_TRUE(screen.LinearBuffer);
-  graphics::FlatPointer span = Buffer(16);
-  machine::cpu::Write8(span.Selector, 0, 0xAA);
+  lifebench::graphics::FlatPointer span = Buffer(16);
+  lifebench::machine::cpu::Write8(span.Selector, 0, 0xAA);
   screen.WriteSpan(span, 0, 0, 16);
   EXPECT_EQ(Vram(0), 0);
   VramHost()[0] = 0x55;
   screen.ReadSpan(0, 0, span, 16);
-  EXPECT_EQ(machine::cpu::Read8(span.Selector, 0), 0xAA);
+  EXPECT_EQ(lifebench::machine::cpu::Read8(span.Selector, 0), 0xAA);
   screen.PutPixel(639, 479, 6);
   EXPECT_EQ(Vram(640 * 480 - 1), 6);
   EXPECT_EQ(screen.GetPixel(0, 0), 0x55);
@@ -427,7 +432,7 @@ TEST_F(ScreenDrawing, WindowMovesReachTheAdapterThroughEveryRoutine) {
   for (const char* profile : {"vbe1.2", "no-window-function", "universal"}) {
     SCOPED_TRACE(profile);
     Build(profile);
-    graphics::Graphics->NoLinearBuffer = true;
+    lifebench::graphics::Graphics->NoLinearBuffer = true;
     screen.Init();
     ASSERT_TRUE(screen.InitMode(0x101));
     uint64_t before = Pc().Video().WindowMoves();
@@ -443,9 +448,9 @@ TEST_F(ScreenDrawing, WindowMovesReachTheAdapterThroughEveryRoutine) {
 namespace {
 
 // A block of `bytes` in flat memory, for images and sprites.
-graphics::FlatPointer Store(const std::vector<uint8_t>& bytes, uint16_t& selector) {
-  pmode::AllocFlat(selector, static_cast<uint32_t>(bytes.size()));
-  std::memcpy(machine::cpu::WriteRange(selector, 0, static_cast<uint32_t>(bytes.size())),
+lifebench::graphics::FlatPointer Store(const std::vector<uint8_t>& bytes, uint16_t& selector) {
+  lifebench::pmode::AllocFlat(selector, static_cast<uint32_t>(bytes.size()));
+  std::memcpy(lifebench::machine::cpu::WriteRange(selector, 0, static_cast<uint32_t>(bytes.size())),
               bytes.data(), bytes.size());
   return {0, selector};
 }
@@ -473,52 +478,57 @@ TEST_F(ScreenDrawing, RowsPastTheTableFaultInEveryBankedOperation) {
        {std::pair{"vbe1.2", 0x101}, std::pair{"split-windows", 0x101}, std::pair{"vbe2", 0x13}}) {
     SCOPED_TRACE(::testing::Message() << profile << " " << mode);
     Start(profile, static_cast<uint16_t>(mode));
-    graphics::Surface& flat = PatternBoard(640, 480);
-    graphics::Surface& source = PatternBoard(16, 16);
+    lifebench::graphics::Surface& flat = PatternBoard(640, 480);
+    lifebench::graphics::Surface& source = PatternBoard(16, 16);
     uint16_t image_selector = 0, sprite_selector = 0;
-    graphics::FlatPointer image = Store(Image(8, 4), image_selector);
-    graphics::FlatPointer sprite = Store(Sprite(), sprite_selector);
-    graphics::FlatPointer block = Buffer(4 + 16 * 16);
+    lifebench::graphics::FlatPointer image = Store(Image(8, 4), image_selector);
+    lifebench::graphics::FlatPointer sprite = Store(Sprite(), sprite_selector);
+    lifebench::graphics::FlatPointer block = Buffer(4 + 16 * 16);
     screen.Clear(7);
     screen.PutPixel(0, 0, 7);  // both windows on bank 0
     const std::vector<uint8_t> vram_before(VramHost(), VramHost() + Pc().Video().Memory().Size());
     struct Case {
       const char* Name;
-      std::function<void(graphics::Surface&)> Draw;
+      std::function<void(lifebench::graphics::Surface&)> Draw;
       bool OnFlat;  // the operation exists on a flat board too
     };
     const Case cases[] = {
-        {"PutImage", [&](graphics::Surface& s) { s.PutImage(0, 1300, image); }, true},
-        {"GetImage", [&](graphics::Surface& s) { s.GetImage(0, 1300, 15, 1315, block); }, true},
-        {"PutSprite", [&](graphics::Surface& s) { s.PutSprite(3, 1200, sprite); }, true},
-        {"Line", [&](graphics::Surface& s) { s.Line(0, 1640, 0, 1640, 1); }, true},
-        {"Line from row 1200", [&](graphics::Surface& s) { s.Line(5, 1200, 0, 0, 1); }, true},
-        {"CopyRect source",
-         [&](graphics::Surface& s) { s.CopyRect(0, 0, source, 0, 1300, 3, 1301); }, true},
-        {"CopyRect target", [&](graphics::Surface& s) { s.CopyRect(0, 1250, source, 0, 0, 3, 1); },
+        {"PutImage", [&](lifebench::graphics::Surface& s) { s.PutImage(0, 1300, image); }, true},
+        {"GetImage", [&](lifebench::graphics::Surface& s) { s.GetImage(0, 1300, 15, 1315, block); },
          true},
+        {"PutSprite", [&](lifebench::graphics::Surface& s) { s.PutSprite(3, 1200, sprite); }, true},
+        {"Line", [&](lifebench::graphics::Surface& s) { s.Line(0, 1640, 0, 1640, 1); }, true},
+        {"Line from row 1200", [&](lifebench::graphics::Surface& s) { s.Line(5, 1200, 0, 0, 1); },
+         true},
+        {"CopyRect source",
+         [&](lifebench::graphics::Surface& s) { s.CopyRect(0, 0, source, 0, 1300, 3, 1301); },
+         true},
+        {"CopyRect target",
+         [&](lifebench::graphics::Surface& s) { s.CopyRect(0, 1250, source, 0, 0, 3, 1); }, true},
         {"WriteSpan",
-         [&](graphics::Surface& s) {
+         [&](lifebench::graphics::Surface& s) {
            static_cast<ScreenSurface&>(s).WriteSpan({0, source.Selector}, 0, 1300, 10);
          },
          false},
         {"ReadSpan",
-         [&](graphics::Surface& s) { static_cast<ScreenSurface&>(s).ReadSpan(0, 1300, block, 10); },
+         [&](lifebench::graphics::Surface& s) {
+           static_cast<ScreenSurface&>(s).ReadSpan(0, 1300, block, 10);
+         },
          false},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.Name);
       WindowCallLog log(screen);
-      EXPECT_THROW(c.Draw(screen), machine::ProtectionFault);
+      EXPECT_THROW(c.Draw(screen), lifebench::machine::ProtectionFault);
       EXPECT_TRUE(log.Calls().empty());
       if (c.OnFlat) {
-        EXPECT_THROW(c.Draw(flat), machine::ProtectionFault);
+        EXPECT_THROW(c.Draw(flat), lifebench::machine::ProtectionFault);
       }
     }
     EXPECT_TRUE(std::equal(vram_before.begin(), vram_before.end(), VramHost()))
         << "video memory unchanged";
-    pmode::FreeFlat(image_selector);
-    pmode::FreeFlat(sprite_selector);
+    lifebench::pmode::FreeFlat(image_selector);
+    lifebench::pmode::FreeFlat(sprite_selector);
     FreeBuffers();
     screen.Done();
   }
@@ -534,21 +544,22 @@ TEST_F(ScreenDrawing, AViewOfABankedScreenDrawsWhereAViewOfAFlatBoardDraws) {
     Start(profile, static_cast<uint16_t>(mode));
     const uint32_t width = static_cast<uint32_t>(screen.MaxX + 1);
     const uint32_t height = static_cast<uint32_t>(screen.MaxY + 1);
-    graphics::Surface& flat =
+    lifebench::graphics::Surface& flat =
         PatternBoard(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
-    graphics::Surface& source = PatternBoard(40, 30);
+    lifebench::graphics::Surface& source = PatternBoard(40, 30);
     for (uint32_t y = 0; y < height; ++y)  // the same background on both
       for (uint32_t x = 0; x < width; ++x)
         screen.PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
                         static_cast<uint8_t>(x * 7 + y * 13));
     uint16_t image_selector = 0, sprite_selector = 0;
-    graphics::FlatPointer image = Store(Image(30, 12), image_selector);
-    graphics::FlatPointer sprite = Store(Sprite(), sprite_selector);
-    graphics::FlatPointer screen_block = Buffer(4 + 20 * 20), flat_block = Buffer(4 + 20 * 20);
+    lifebench::graphics::FlatPointer image = Store(Image(30, 12), image_selector);
+    lifebench::graphics::FlatPointer sprite = Store(Sprite(), sprite_selector);
+    lifebench::graphics::FlatPointer screen_block = Buffer(4 + 20 * 20),
+                                     flat_block = Buffer(4 + 20 * 20);
     // In mode 101h the rectangle crosses the bank boundaries at rows 102 and 204.
     const uint16_t x0 = 100, y0 = mode == 0x13 ? 40 : 90;
     const uint16_t w = mode == 0x13 ? 200 : 400, h = mode == 0x13 ? 150 : 200;
-    auto draw = [&](graphics::Surface& s, graphics::FlatPointer got) {
+    auto draw = [&](lifebench::graphics::Surface& s, lifebench::graphics::FlatPointer got) {
       s.Clear(9);
       s.PutPixel(3, 4, 10);
       s.HLine(-5, 1000, 20, 11);
@@ -567,20 +578,20 @@ TEST_F(ScreenDrawing, AViewOfABankedScreenDrawsWhereAViewOfAFlatBoardDraws) {
     // The screen narrows itself; a board that owns its block cannot, so a
     // surface of its own becomes the view of it.
     screen.SetView(screen, x0, y0, w, h);
-    graphics::Surface flat_view;
+    lifebench::graphics::Surface flat_view;
     flat_view.SetView(flat, x0, y0, w, h);
     draw(screen, screen_block);
     draw(flat_view, flat_block);
-    const uint8_t* expected = machine::cpu::ReadRange(flat.Selector, 0, width * height);
+    const uint8_t* expected = lifebench::machine::cpu::ReadRange(flat.Selector, 0, width * height);
     for (uint32_t a = 0; a < width * height; ++a)
       ASSERT_EQ(Vram(a), expected[a]) << "pixel " << a % width << "," << a / width;
     EXPECT_EQ(Vram((y0 + 2u) * width + x0 + w - 3), 9) << "the view was cleared";
     EXPECT_NE(Vram((y0 - 1u) * width + x0), 9) << "and nothing above it";
-    const uint8_t* got = machine::cpu::ReadRange(screen_block.Selector, 0, 4 + 20 * 20);
-    const uint8_t* want = machine::cpu::ReadRange(flat_block.Selector, 0, 4 + 20 * 20);
+    const uint8_t* got = lifebench::machine::cpu::ReadRange(screen_block.Selector, 0, 4 + 20 * 20);
+    const uint8_t* want = lifebench::machine::cpu::ReadRange(flat_block.Selector, 0, 4 + 20 * 20);
     EXPECT_TRUE(std::equal(got, got + 4 + 20 * 20, want)) << "GetImage read the same block";
-    pmode::FreeFlat(image_selector);
-    pmode::FreeFlat(sprite_selector);
+    lifebench::pmode::FreeFlat(image_selector);
+    lifebench::pmode::FreeFlat(sprite_selector);
     FreeBuffers();
     screen.Done();
   }

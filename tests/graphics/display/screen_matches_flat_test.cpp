@@ -8,6 +8,7 @@
 #include "lifebench/pmode/flat_memory.h"
 #include "support/display_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using graphics::Surface;
@@ -111,3 +112,4 @@ INSTANTIATE_TEST_SUITE_P(EveryWayToVideoMemory, ScreenMatchesFlat,
                          [](const auto& param_info) { return std::string(param_info.param.Name); });
 
 }  // namespace
+}  // namespace lifebench

@@ -11,6 +11,7 @@
 #include "lifebench/pmode/descriptors.h"
 #include "support/display_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using graphics::ScreenSurface;
@@ -362,3 +363,4 @@ TEST_F(ScreenMode, SetPaletteEntryReachesTheDac) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -8,6 +8,7 @@
 
 #include "recording_surface.h"
 
+namespace lifebench {
 namespace {
 
 using draw_testing::Call;
@@ -158,3 +159,4 @@ TEST(Arc, LargeRadiiStayOnTheCircle) {
 }
 
 }  // namespace
+}  // namespace lifebench

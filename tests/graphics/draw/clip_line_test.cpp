@@ -4,6 +4,7 @@
 
 #include "recording_surface.h"
 
+namespace lifebench {
 namespace {
 
 using draw_testing::Call;
@@ -68,3 +69,4 @@ TEST(ClipLine, DrawsNothingOnASurfaceWithoutPixels) {
 }
 
 }  // namespace
+}  // namespace lifebench

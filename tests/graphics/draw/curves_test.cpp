@@ -7,6 +7,7 @@
 #include "lifebench/graphics/draw/point.h"
 #include "recording_surface.h"
 
+namespace lifebench {
 namespace {
 
 using draw_testing::Call;
@@ -163,3 +164,4 @@ TEST(SplineCoordinate, RoundsToTheNearest) {
 }
 
 }  // namespace
+}  // namespace lifebench

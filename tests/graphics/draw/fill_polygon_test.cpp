@@ -8,6 +8,7 @@
 #include "lifebench/machine/cpu.h"
 #include "recording_surface.h"
 
+namespace lifebench {
 namespace {
 
 using draw_testing::Call;
@@ -161,3 +162,4 @@ TEST(FillPolygon, FillsRowsCoveredFromBorderToBorder) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -6,6 +6,7 @@
 #include "random_figures.h"
 #include "recording_surface.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::SurfaceTest;
@@ -31,3 +32,4 @@ TEST_F(DrawGuards, RandomFiguresStayOnTheBoard) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -10,7 +10,7 @@
 #include "lifebench/graphics/draw/point.h"
 #include "lifebench/graphics/surface/surface.h"
 
-namespace draw_testing {
+namespace lifebench::draw_testing {
 
 class RandomFigures {
  public:
@@ -74,4 +74,4 @@ class RandomFigures {
   int near_width_, near_height_;
 };
 
-}  // namespace draw_testing
+}  // namespace lifebench::draw_testing

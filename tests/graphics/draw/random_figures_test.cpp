@@ -10,6 +10,7 @@
 #include "lifebench/graphics/draw/point.h"
 #include "recording_surface.h"
 
+namespace lifebench {
 namespace {
 
 using draw_testing::Call;
@@ -135,3 +136,4 @@ TEST(RandomFigures, CutsLieOnTheGivenLine) {
 }
 
 }  // namespace
+}  // namespace lifebench

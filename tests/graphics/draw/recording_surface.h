@@ -15,7 +15,7 @@
 #include "lifebench/graphics/draw/edge_table.h"
 #include "lifebench/graphics/surface/surface.h"
 
-namespace draw_testing {
+namespace lifebench::draw_testing {
 
 struct Call {
   enum Kind { kPutPixel, kHLine, kVLine, kLine } What;
@@ -111,4 +111,4 @@ class ScopedEdgeTable {
   std::array<graphics::EdgeEntry, graphics::kEdgeTableRows + 2 * kGuard> table_;
 };
 
-}  // namespace draw_testing
+}  // namespace lifebench::draw_testing

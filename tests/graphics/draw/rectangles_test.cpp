@@ -9,6 +9,7 @@
 #include "recording_surface.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using draw_testing::Call;
@@ -214,3 +215,4 @@ TEST(Polygon, ClipsEverySide) {
 }
 
 }  // namespace
+}  // namespace lifebench

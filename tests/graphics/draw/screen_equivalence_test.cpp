@@ -10,6 +10,7 @@
 #include "random_figures.h"
 #include "support/display_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::DisplayTest;
@@ -56,3 +57,4 @@ TEST_F(ScreenEquivalence, ScreenAndBoardGetTheSamePixels) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -4,6 +4,7 @@
 
 #include "graphics/surface/board_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::SurfaceTest;
@@ -109,3 +110,4 @@ TEST_F(SurfaceTest, RefusedViewsChangeNothing) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -15,7 +15,7 @@
 #include "lifebench/pmode/flat_memory.h"
 #include "support/machine_fixture.h"
 
-namespace testing_support {
+namespace lifebench::testing_support {
 
 // One character per pixel: '.' for colour 0, else the colour's low hex digit.
 inline std::vector<std::string> Picture(graphics::Surface& s) {
@@ -109,4 +109,4 @@ class SurfaceTest : public MachineTest {
   std::vector<std::pair<graphics::Surface*, graphics::Surface*>> guarded_;
 };
 
-}  // namespace testing_support
+}  // namespace lifebench::testing_support

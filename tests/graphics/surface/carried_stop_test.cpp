@@ -8,6 +8,7 @@
 #include "lifebench/machine/machine.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using machine::Machine;
@@ -81,3 +82,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Drawing>& drawing) { return drawing.param.Name; });
 
 }  // namespace
+}  // namespace lifebench

@@ -2,6 +2,7 @@
 
 #include "board_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::Pattern;
@@ -45,3 +46,4 @@ TEST_F(SurfaceTest, FlipHorizontalTwiceRestores) {
 }
 
 }  // namespace
+}  // namespace lifebench

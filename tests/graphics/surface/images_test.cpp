@@ -2,6 +2,7 @@
 
 #include "board_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::Pattern;
@@ -134,3 +135,4 @@ TEST_F(SurfaceTest, PutSpritePastTheEndOfItsBufferFaults) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -4,6 +4,7 @@
 
 #include "board_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::Picture;
@@ -68,3 +69,4 @@ TEST_F(SurfaceTest, LongShallowLineEndsOnItsEndPoint) {
 }
 
 }  // namespace
+}  // namespace lifebench

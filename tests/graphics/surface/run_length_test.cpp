@@ -7,6 +7,7 @@
 #include "board_fixture.h"
 #include "lifebench/graphics/surface/pcx_runs.h"
 
+namespace lifebench {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -358,3 +359,4 @@ TEST_F(CodecTest, UnpackImageFillsTheSurfaceUpToATimesB) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -2,6 +2,7 @@
 
 #include "board_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::Picture;
@@ -89,3 +90,4 @@ TEST_F(SurfaceTest, ClearCoversTheSurfaceAndNothingElse) {
 }
 
 }  // namespace
+}  // namespace lifebench

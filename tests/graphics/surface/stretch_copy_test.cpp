@@ -6,6 +6,7 @@
 
 #include "board_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::Picture;
@@ -176,3 +177,4 @@ TEST_F(StretchCopyTest, MatchesThePixelRuleOnRandomRectangles) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -8,6 +8,7 @@
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::Pattern;
@@ -426,3 +427,4 @@ TEST_F(SurfaceTest, CopiesFromAnUnusableWindowFault) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -8,6 +8,7 @@
 #include "lifebench/machine/cpu.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using graphics::Surface;
@@ -125,3 +126,4 @@ TEST_F(MachineTest, PixelsOutsideTheSurfaceAreSkipped) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -10,6 +10,7 @@
 #include "lifebench/machine/machine.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using machine::Registers;
@@ -117,3 +118,4 @@ TEST_F(BiosKeyboard, ReadWaitsForAKeyFromAnotherThread) {
 }
 
 }  // namespace
+}  // namespace lifebench

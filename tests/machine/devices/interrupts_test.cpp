@@ -13,6 +13,7 @@
 #include "lifebench/machine/runtime.h"
 #include "support/machine_fixture.h"
 
+namespace lifebench {
 namespace {
 
 using machine::Machine;
@@ -168,3 +169,4 @@ TEST_F(ManualInterrupts, AStopOnAnotherThreadIsCarriedToTheMainFlow) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace lifebench {
 namespace {
 
 using machine::KeysFromTerminal;
@@ -63,3 +64,4 @@ TEST(KeyCodes, EncodeKeyGivesSetOneMakeAndBreakBytes) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -6,6 +6,7 @@
 #include "lifebench/machine/devices/pit.h"
 #include "lifebench/machine/devices/tick_schedule.h"
 
+namespace lifebench {
 namespace {
 
 using machine::InterruptController;
@@ -84,3 +85,4 @@ TEST(TickSchedule, DeadlinesAreAbsoluteSoLateWakeUpsCatchUpWithoutDrift) {
 }
 
 }  // namespace
+}  // namespace lifebench

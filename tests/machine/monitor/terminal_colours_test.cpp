@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 namespace {
 
 TEST(TerminalColours, EnvironmentChoosesTheDepth) {
@@ -80,4 +80,4 @@ TEST(TerminalColours, EveryDacColourMapsInsideEachPalette) {
 }
 
 }  // namespace
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 namespace {
 
 CellPicture Picture(int columns, int rows, std::string status = "") {
@@ -67,4 +67,4 @@ TEST(TerminalPainter, TheStatusLineIsRewrittenOnlyWhenItChanges) {
 }
 
 }  // namespace
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 namespace {
 
 // A 6-bit DAC with the given entries; the rest black.
@@ -144,4 +144,4 @@ TEST(TerminalPicture, TinyTerminalsStillGetAPicture) {
 }
 
 }  // namespace
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor

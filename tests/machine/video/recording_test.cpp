@@ -14,6 +14,7 @@
 #include "support/display_fixture.h"
 #include "support/gif_decoder.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::Decode;
@@ -88,3 +89,4 @@ TEST(RecordingPath, OnlyGifFilesInAFolderThatTakesThem) {
 }
 
 }  // namespace
+}  // namespace lifebench

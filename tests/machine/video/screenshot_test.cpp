@@ -15,6 +15,7 @@
 #include "support/display_fixture.h"
 #include "support/png_rgb.h"
 
+namespace lifebench {
 namespace {
 
 using testing_support::DisplayTest;
@@ -143,3 +144,4 @@ TEST_F(Screenshot, FailsClearlyWithoutAPictureOrAPlaceForIt) {
 }
 
 }  // namespace
+}  // namespace lifebench

@@ -25,7 +25,7 @@
 #include "lifebench/machine/video/screenshot.h"
 #include "lifebench/machine/video/video_adapter.h"
 
-namespace machine::monitor {
+namespace lifebench::machine::monitor {
 namespace {
 
 // SIGINT and SIGTERM keep their usual effect (the process ends with the
@@ -205,4 +205,4 @@ std::unique_ptr<Monitor> StartWindowMonitor(video::VideoAdapter& adapter, int sc
   return std::make_unique<WindowMonitor>(adapter, scale);
 }
 
-}  // namespace machine::monitor
+}  // namespace lifebench::machine::monitor
