@@ -6,8 +6,9 @@
 //   BM_<Operation>/<case>/<ref>     label "reference" the same loop with no machine
 //   BM_<Operation>/<case>           label "ours"   counters vs_limit, vs_peer, vs_reference
 //
-// After its own timing, ours runs every side of the group in paired rounds
-// (paired_rounds.h) and reports, per side, paired_seconds/<side> (the median
+// After its own timing, ours sets every side of the group up afresh, itself
+// too, and runs them in paired rounds (paired_rounds.h), so that all start
+// from the same input in the same state; it reports, per side, paired_seconds/<side> (the median
 // time of one iteration; paired_seconds for ours) and vs/<side> (the side's
 // time over ours in the same round, the median over the rounds). vs_limit,
 // vs_peer and vs_reference are those ratios for the limit, the fastest peer
@@ -88,7 +89,8 @@ class Group {
       state.SetLabel("ours");
       Rates(state, work);
       if (finish) finish(state);
-      Pair(state, body, baselines);
+      body = nullptr;
+      Pair(state, prepare, baselines);
     })->Unit(benchmark::kMicrosecond);
     return *this;
   }
@@ -126,31 +128,38 @@ class Group {
     return body;
   }
 
-  // Ours and every baseline that sets up, in paired rounds.
-  static void Pair(benchmark::State& state, const Body& ours,
+  // Ours and every baseline that sets up, each set up afresh, in paired
+  // rounds.
+  static void Pair(benchmark::State& state, const Prepare& ours,
                    const std::vector<Baseline>& baselines) {
-    std::vector<paired_rounds::Side> sides{ours};
-    std::vector<const Baseline*> paired;
-    for (const Baseline& b : baselines) {
-      Setup setup;
-      Body body = b.Make(setup);
-      if (setup.error_occurred() || !body) continue;
-      sides.push_back(body);
-      paired.push_back(&b);
-    }
-    paired_rounds::Result r = paired_rounds::Run(sides);
+    std::vector<paired_rounds::MakeSide> makes{[&ours] { return Fresh(ours); }};
+    for (const Baseline& b : baselines) makes.push_back([&b] { return Fresh(b.Make); });
+    std::vector<bool> made;
+    paired_rounds::Result r = paired_rounds::RunFresh(makes, made);
+    if (!made[0]) return;
     state.counters["paired_seconds"] = r.Seconds[0];
     // The fastest peer and the fastest reference take the least time: the
     // lowest ratio of their kind.
     std::map<std::string, double> fastest;
-    for (std::size_t i = 1; i < sides.size(); ++i) {
-      const Baseline& b = *paired[i - 1];
+    std::size_t i = 1;
+    for (std::size_t k = 0; k < baselines.size(); ++k) {
+      if (!made[k + 1]) continue;
+      const Baseline& b = baselines[k];
       state.counters["paired_seconds/" + b.Name] = r.Seconds[i];
       state.counters["vs/" + b.Name] = r.VsFirst[i];
       auto [it, first] = fastest.try_emplace(b.Role, r.VsFirst[i]);
       if (!first) it->second = std::min(it->second, r.VsFirst[i]);
+      ++i;
     }
     for (const auto& [role, value] : fastest) state.counters["vs_" + role] = value;
+  }
+
+  // A side's body from a set-up of its own; none when the set-up failed.
+  static Body Fresh(const Prepare& prepare) {
+    Setup setup;
+    Body body = prepare(setup);
+    if (setup.error_occurred()) return nullptr;
+    return body;
   }
 
   static void Rates(benchmark::State& state, Work work) {
