@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 namespace lifebench::machine {
@@ -26,11 +27,20 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
   }
 }
 
+// The bytes a temporary name adds to the name it stands beside:
+// "." NAME "." 8 hex digits ".tmp".
+constexpr size_t kTemporaryNameExtra = 14;
+
 // Creates a new file with a name of its own beside `path` (O_EXCL: never an
 // existing file or link); its name goes to `temporary`. -1 with errno set.
+// A name too long to take the extra bytes lends the temporary one its start.
 int CreateBeside(const std::string& path, std::string& temporary) {
   std::string folder, name;
   SplitPath(path, folder, name);
+  const long name_max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const size_t longest = name_max > 0 ? static_cast<size_t>(name_max) : 255;
+  if (name.size() + kTemporaryNameExtra > longest)
+    name.resize(longest > kTemporaryNameExtra ? longest - kTemporaryNameExtra : 1);
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -43,6 +53,25 @@ int CreateBeside(const std::string& path, std::string& temporary) {
   return -1;
 }
 
+// The system folder (/dev, /proc or /sys) that the name or a link on the way
+// from it to its file lies in, or empty.
+std::string SystemFolderOnTheWay(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path hop = fs::absolute(path, error);
+  for (int hops = 0; hops < 40 && !error; ++hops) {
+    const fs::path place = fs::weakly_canonical(hop.parent_path(), error) / hop.filename();
+    for (const char* system : {"/dev", "/proc", "/sys"}) {
+      const std::string text = place.string();
+      if (text.rfind(std::string(system) + "/", 0) == 0) return system;
+    }
+    if (!fs::is_symlink(hop, error)) break;
+    const fs::path target = fs::read_symlink(hop, error);
+    hop = target.is_absolute() ? target : hop.parent_path() / target;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string CheckOutputPath(const std::string& path) {
@@ -50,13 +79,29 @@ std::string CheckOutputPath(const std::string& path) {
   SplitPath(path, folder, name);
   if (name.empty() || name == "." || name == "..") return path + ": not a file name";
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return path + ": " + std::strerror(errno);
+  if (exists) {
     if (S_ISDIR(st.st_mode)) return path + ": is a folder";
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
       return path + ": not a regular file (only files and links are replaced)";
-  } else if (errno != ENOENT) {
-    return path + ": " + std::strerror(errno);
+    if (S_ISLNK(st.st_mode)) {
+      // A link to a device, a pipe or a kernel file (/dev/stdout) stands for
+      // something that is no file of the user's: replacing it would be wrong.
+      struct stat target {};
+      if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+        return path + ": a link to something that is not a regular file";
+      if (std::string system = SystemFolderOnTheWay(path); !system.empty())
+        return path + ": a link into " + system + ", not to a file of its own";
+    }
+    if (S_ISREG(st.st_mode) && st.st_nlink > 1)
+      return path + ": has " + std::to_string(st.st_nlink) +
+             " hard links; it is replaced, not rewritten, so they would part (remove it first)";
   }
+  struct stat dir {};
+  if (exists && ::geteuid() != 0 && ::stat(folder.c_str(), &dir) == 0 &&
+      (dir.st_mode & S_ISVTX) != 0 && dir.st_uid != ::geteuid() && st.st_uid != ::geteuid())
+    return path + ": belongs to another user in a sticky folder, so it cannot be replaced";
   std::string probe;
   int fd = CreateBeside(path, probe);
   if (fd < 0) return path + ": cannot create a file in " + folder + ": " + std::strerror(errno);
@@ -80,6 +125,9 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     temporary_.clear();
     return false;
   }
+  // A file replaced keeps its permissions (a new one takes the umask's).
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
   stream_ = ::fdopen(fd, "wb");
   if (stream_ == nullptr) {
     error = Failure("cannot write");

@@ -3,7 +3,8 @@
 // is refused before the run; the bytes go to a new temporary file beside it,
 // which takes the name by rename only once every byte is on disk. A failure
 // leaves whatever was at the name as it was and no temporary file behind; a
-// symbolic link at the name is replaced by the new file, never written through.
+// symbolic link at the name is replaced by the new file, never written through,
+// and a file replaced keeps its permissions.
 #pragma once
 
 #include <cstdio>
@@ -13,7 +14,9 @@ namespace lifebench::machine {
 
 // Empty when `path` can be written as above: its folder exists and takes new
 // files (tried by creating and removing one), and the name is free, a regular
-// file or a symbolic link. Otherwise the reason, naming the path.
+// file of one link that this user may replace, or a symbolic link to a
+// regular file outside /dev, /proc and /sys. Otherwise the reason, naming
+// the path.
 std::string CheckOutputPath(const std::string& path);
 
 // True when the name ends in `extension` (a dot and lower-case letters), in
