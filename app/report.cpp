@@ -82,7 +82,9 @@ std::string ReportJson(const Options& options, const std::vector<RunResult>& run
                        {"minimum", s.Minimum},
                        {"maximum", s.Maximum},
                        {"generations_per_second", s.PerSecond}};
-  return report.dump(2) + "\n";
+  // Text from the host (the processor's name) need not be valid UTF-8; a
+  // byte that is not becomes U+FFFD rather than failing the report.
+  return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 bool WriteReport(const std::string& path, const Options& options,
