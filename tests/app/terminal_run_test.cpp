@@ -83,5 +83,16 @@ TEST(TerminalRun, RunsSayWhichRunAndEndWithTheSummary) {
       << "after the last picture";
 }
 
+// A terminal that cannot place cells (TERM=dumb) gets no picture: the
+// terminal monitor is refused as for no terminal at all, with nothing sent
+// to the terminal but the line.
+TEST(TerminalRun, DumbTerminalIsRefusedWithoutAnEscape) {
+  PtyRun run({LIFEBENCH_EXECUTABLE, "--display=terminal"}, {{"TERM", "dumb"}});
+  ASSERT_TRUE(run.WaitForExit(20s)) << run.Output();
+  EXPECT_EQ(run.ShellStatus(), 69);
+  EXPECT_EQ(run.Output(),
+            "lifebench: the terminal is a dumb one (TERM=dumb): it cannot show a picture\r\n");
+}
+
 }  // namespace
 }  // namespace lifebench

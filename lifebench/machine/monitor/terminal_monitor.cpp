@@ -364,9 +364,17 @@ class TerminalMonitor : public Monitor {
 
 int OpenTerminal() { return AboveStandardStreams(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)); }
 
+// A terminal that says it cannot move its cursor or change colours: the
+// picture would come out as a stream of escape codes.
+bool DumbTerminal() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string_view(term) == "dumb";
+}
+
 }  // namespace
 
 bool TerminalReachable() {
+  if (DumbTerminal()) return false;
   int fd = OpenTerminal();
   if (fd < 0) return false;
   close(fd);
@@ -380,6 +388,11 @@ std::unique_ptr<Monitor> StartTerminalMonitor(video::VideoAdapter& adapter,
     ThrowHostFailure("the terminal monitor: /dev/tty");
   if (fd < 0)
     throw StartupError(StartupCause::kDisplay, "no controlling terminal for the terminal monitor");
+  if (DumbTerminal()) {
+    close(fd);
+    throw StartupError(StartupCause::kDisplay,
+                       "the terminal is a dumb one (TERM=dumb): it cannot show a picture");
+  }
   if (g_tty >= 0) {
     close(fd);
     throw std::runtime_error("the terminal already has a monitor");
