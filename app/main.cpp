@@ -12,11 +12,13 @@
 #include "app/options.h"
 #include "app/report.h"
 #include "app/run.h"
+#include "app/stack_limit.h"
 #include "app/standard_streams.h"
 #include "app/summary.h"
 #include "lifebench/machine/stopped_time.h"
 
 int main(int argc, char** argv) {
+  if (!lifebench::app::EnsureStack()) return lifebench::app::kHostRefused;
   lifebench::app::HoldClosedStandardStreams();
   // A reader gone from standard output or a file grown past its size limit
   // fails the write, which the run-time and the screenshot report, instead
