@@ -3,9 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "app/standard_streams.h"
 #include "app/time_of_day.h"
 #include "lifebench/machine/output_file.h"
 #include "lifebench/machine/video/recording.h"
@@ -13,6 +18,32 @@
 
 namespace lifebench::app {
 namespace {
+
+// A whole number in decimal, digits only, from `low` to `high`. Octal and hex
+// forms, signs and spaces are refused rather than read another way.
+CLI::Validator WholeNumberValidator(int low, int high) {
+  return CLI::Validator(
+      [low, high](std::string& value) -> std::string {
+        const bool digits = !value.empty() && value.size() <= 9 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits) return value + " is not a number (decimal digits only)";
+        const int n = std::stoi(value);
+        if (n < low || n > high)
+          return value + " is not in range " + std::to_string(low) + " to " + std::to_string(high);
+        return {};
+      },
+      "");
+}
+
+// An option whose value is a whole number from `low` to `high`.
+CLI::Option* AddWholeNumber(CLI::App& cli, const std::string& name, std::function<void(int)> set,
+                            int low, int high, const std::string& help) {
+  return cli
+      .add_option_function<std::string>(
+          name, [set](const std::string& value) { set(std::stoi(value)); }, help)
+      ->type_name("N")
+      ->check(WholeNumberValidator(low, high));
+}
 
 // The value check of --display: one of the monitor kinds.
 CLI::Validator MonitorKindValidator() {
@@ -88,17 +119,13 @@ void AddOptions(CLI::App& cli, Options& options) {
             return value + " is not a colour depth; it is auto, truecolour, 256 or 16";
           },
           ""));
-  cli.add_option(
-         "--scale", options.Settings.WindowScale,
-         "the window monitor's whole scale, 1 to 16 (default: the largest that fits the desktop)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 16).description(""));
-  cli.add_option_function<int>(
-         "--mode", [&options](int row) { options.Mode = static_cast<uint8_t>(row); },
-         "the row of the mode table to run: 0 (the default) 320x200 in mode 13h, 1 640x400, "
-         "2 640x480, 3 800x600, 4 1024x768, 5 1280x1024")
-      ->type_name("N")
-      ->check(CLI::Range(0, 5).description(""));
+  AddWholeNumber(
+      cli, "--scale", [&options](int n) { options.Settings.WindowScale = n; }, 1, 16,
+      "the window monitor's whole scale, 1 to 16 (default: the largest that fits the desktop)");
+  AddWholeNumber(
+      cli, "--mode", [&options](int row) { options.Mode = static_cast<uint8_t>(row); }, 0, 5,
+      "the row of the mode table to run: 0 (the default) 320x200 in mode 13h, 1 640x400, "
+      "2 640x480, 3 800x600, 4 1024x768, 5 1280x1024");
   cli.add_option_function<std::string>(
          "--time",
          [&options](const std::string& value) {
@@ -116,11 +143,10 @@ void AddOptions(CLI::App& cli, Options& options) {
             return value + " is not a time of day HH:MM:SS.hh, 00:00:00.00 to 23:59:59.99";
           },
           ""));
-  cli.add_option("--runs", options.Runs,
-                 "run the program N times, each on a fresh machine, each printing its count; "
-                 "then a summary on standard error")
-      ->type_name("N")
-      ->check(CLI::Range(1, kMaxRuns).description(""));
+  AddWholeNumber(
+      cli, "--runs", [&options](int n) { options.Runs = n; }, 1, kMaxRuns,
+      "run the program N times, each on a fresh machine, each printing its count; then a "
+      "summary on standard error");
   cli.add_option("--report", options.Report,
                  "write every run's count, ticks and seconds and the machine, host and build "
                  "to FILE as one JSON object")
@@ -152,6 +178,56 @@ std::string MismatchReason(int argc, char** argv, const CLI::ArgumentMismatch& e
   return name + ": needs a value, as in " + name + "=VALUE or " + name + " VALUE";
 }
 
+// An option that takes a value, given as the last argument, with an empty
+// value (--report=) or followed by another option (--report --runs=2): CLI11
+// would take the next argument as its value, a file named "--runs=2". The
+// reason, or empty. A value that begins with "-" is given after "=".
+std::string MissingValue(const CLI::App& cli, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.rfind("--", 0) != 0) continue;
+    const size_t equals = arg.find('=');
+    const std::string name(arg.substr(0, equals));
+    const CLI::Option* option = cli.get_option_no_throw(name);
+    if (option == nullptr || option->get_type_size() == 0) continue;
+    const bool empty = equals != std::string_view::npos && equals + 1 == arg.size();
+    const bool next_is_option = equals == std::string_view::npos && i + 1 < argc &&
+                                argv[i + 1][0] == '-' && argv[i + 1][1] != '\0';
+    if (empty || next_is_option)
+      return name + ": needs a value, as in " + name + "=VALUE or " + name + " VALUE";
+  }
+  return {};
+}
+
+// The folder part of `path` with its links and dots resolved, and the name.
+// A link at the name itself is replaced rather than written through, so it
+// is left as it is.
+std::filesystem::path Resolved(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return std::filesystem::weakly_canonical(absolute.parent_path(), error) / absolute.filename();
+}
+
+// The same name given to two outputs (also as another spelling of its
+// folder): one would overwrite the other. The reason, or empty.
+std::string SharedOutputPath(const Options& options) {
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--screenshot", &options.Screenshot},
+      {"--record", &options.Record},
+      {"--report", &options.Report}};
+  for (size_t a = 0; a < std::size(outputs); ++a) {
+    for (size_t b = a + 1; b < std::size(outputs); ++b) {
+      const std::string& first = *outputs[a].second;
+      const std::string& second = *outputs[b].second;
+      if (first.empty() || second.empty()) continue;
+      if (Resolved(first) == Resolved(second))
+        return std::string(outputs[a].first) + " and " + outputs[b].first + " both name " + second +
+               "; each output needs a file of its own";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
@@ -177,19 +253,25 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       return kUsageError;
     }
   }
+  if (std::string reason = MissingValue(cli, argc, argv); !reason.empty()) {
+    std::fprintf(stderr, "lifebench: %s (see --help)\n", reason.c_str());
+    return kUsageError;
+  }
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::fputs(cli.help().c_str(), stdout);
-    return 0;
+    return WriteStandardOutput(cli.help());
   } catch (const CLI::CallForVersion& e) {
-    std::puts(e.what());
-    return 0;
+    return WriteStandardOutput(std::string(e.what()) + "\n");
   } catch (const CLI::ArgumentMismatch& e) {
     std::fprintf(stderr, "lifebench: %s (see --help)\n", MismatchReason(argc, argv, e).c_str());
     return kUsageError;
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "lifebench: %s (see --help)\n", e.what());
+    return kUsageError;
+  }
+  if (std::string reason = SharedOutputPath(options); !reason.empty()) {
+    std::fprintf(stderr, "lifebench: %s\n", reason.c_str());
     return kUsageError;
   }
   return std::nullopt;

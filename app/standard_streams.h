@@ -1,6 +1,8 @@
 // Standard input, output and error as the process was started with them.
 #pragma once
 
+#include <string_view>
+
 namespace lifebench::app {
 
 struct ClosedStreams {
@@ -15,5 +17,11 @@ struct ClosedStreams {
 // handles for them must stay closed. The first call does the work, before
 // anything else opens a file; later ones give its answer again.
 const ClosedStreams& HoldClosedStandardStreams();
+
+// Writes `text` to standard output and returns 0, or, when the write fails,
+// names the cause in one line on standard error and returns the status the
+// program's own output gives for it: 101 for a full disk, 6 for a closed
+// stream, 29 for any other fault (a reader gone).
+int WriteStandardOutput(std::string_view text);
 
 }  // namespace lifebench::app

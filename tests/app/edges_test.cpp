@@ -47,6 +47,8 @@ struct EdgeCase {
   OutputKind Output = OutputKind::kCaptured;
   std::function<void()> InChild = {};
   std::vector<std::string> Unset = {};
+  std::function<void(const fs::path&)> Prepare = {};  // adds to the case's folder
+  std::function<void(const fs::path&)> Verify = {};   // checks what is in it afterwards
 };
 
 std::ostream& operator<<(std::ostream& os, const EdgeCase& c) { return os << c.Name; }
@@ -91,6 +93,7 @@ class EdgeTest : public ::testing::TestWithParam<EdgeCase> {
   }
 
   void Check(const EdgeCase& c, bool refused_before_the_run) {
+    if (c.Prepare) c.Prepare(dir_);
     ProcessResult r = Run(c);
     EXPECT_EQ(r.Status, c.Status) << "stderr: " << r.Err;
     EXPECT_TRUE(std::regex_match(r.Out, std::regex(c.Out))) << "stdout: " << r.Out;
@@ -99,6 +102,7 @@ class EdgeTest : public ::testing::TestWithParam<EdgeCase> {
     if (refused_before_the_run) {
       EXPECT_LT(r.Elapsed.count(), 3000) << "the run went ahead before the refusal";
     }
+    if (c.Verify) c.Verify(dir_);
   }
 
   fs::path dir_;
@@ -149,6 +153,92 @@ const EdgeCase kRefused[] = {
      OutputKind::kCaptured,
      {},
      {"DISPLAY", "WAYLAND_DISPLAY"}},
+    {"ReportThroughALinkIntoDev",
+     {"--display=none", "--report=/dev/stdout"},
+     2,
+     kNothing,
+     "lifebench: --report: /dev/stdout: a link into /dev, not to a file of its own.*\n",
+     kUntouched},
+    {"ReportThroughALinkToProc",
+     {"--display=none", "--report={dir}/cpu.json"},
+     2,
+     kNothing,
+     "lifebench: --report: .*cpu.json: a link into /proc, not to a file of its own.*\n",
+     {"cpu.json", "link.png", "sub", "target.png"},
+     OutputKind::kCaptured,
+     {},
+     {},
+     [](const fs::path& dir) { fs::create_symlink("/proc/cpuinfo", dir / "cpu.json"); }},
+    {"ReportOnAHardLinkedFile",
+     {"--display=none", "--report={dir}/target.png"},
+     2,
+     kNothing,
+     "lifebench: --report: .*target.png: has 2 hard links; it is replaced, not rewritten.*\n",
+     {"hard.png", "link.png", "sub", "target.png"},
+     OutputKind::kCaptured,
+     {},
+     {},
+     [](const fs::path& dir) { fs::create_hard_link(dir / "target.png", dir / "hard.png"); }},
+    // An option value is never the next option, nor an empty one.
+    {"ValueMissingBeforeAnotherOption",
+     {"--report", "--runs=2"},
+     2,
+     kNothing,
+     "lifebench: --report: needs a value, as in --report=VALUE or --report VALUE .*\n",
+     kUntouched},
+    {"EmptyValueBeforeAnotherOption",
+     {"--report=", "--display=none"},
+     2,
+     kNothing,
+     "lifebench: --report: needs a value.*\n",
+     kUntouched},
+    {"TwoOutputsOnOnePath",
+     {"--display=none", "--record={dir}/x.gif", "--report={dir}/x.gif"},
+     2,
+     kNothing,
+     "lifebench: --record and --report both name .*x.gif; each output needs a file of its own\n",
+     kUntouched},
+    {"TwoOutputsOnOnePathSpelledTwoWays",
+     {"--display=none", "--screenshot={dir}/shot.png", "--report={dir}/sub/../shot.png"},
+     2,
+     kNothing,
+     "lifebench: --screenshot and --report both name .*; each output needs a file of its own\n",
+     kUntouched},
+    // Numbers are decimal digits only: none is read as octal or hex.
+    {"OctalLookingRuns",
+     {"--runs=01750"},
+     2,
+     kNothing,
+     ".*--runs: 01750 is not in range 1 to 1000.*\n",
+     kUntouched},
+    {"HexRuns", {"--runs=0x10"}, 2, kNothing, ".*--runs: 0x10 is not a number.*\n", kUntouched},
+    {"SpacedRuns", {"--runs= +3"}, 2, kNothing, ".*--runs:  \\+3 is not a number.*\n", kUntouched},
+    {"WordForRuns", {"--runs=abc"}, 2, kNothing, ".*--runs: abc is not a number.*\n", kUntouched},
+    {"HexScale", {"--scale=0x3"}, 2, kNothing, ".*--scale: 0x3 is not a number.*\n", kUntouched},
+    {"SignedMode", {"--mode=+3"}, 2, kNothing, ".*--mode: \\+3 is not a number.*\n", kUntouched},
+    // --help and --version whose text cannot be written say so, with the
+    // statuses the program's own output gives.
+    {"HelpOnAFullDisk",
+     {"--help"},
+     101,
+     kNothing,
+     "lifebench: cannot write to standard output: No space left on device\n",
+     kUntouched,
+     OutputKind::kFull},
+    {"VersionWithOutputClosed",
+     {"--version"},
+     6,
+     kNothing,
+     "lifebench: cannot write to standard output: Bad file descriptor\n",
+     kUntouched,
+     OutputKind::kClosed},
+    {"HelpWithTheReaderGone",
+     {"--help"},
+     29,
+     kNothing,
+     "lifebench: cannot write to standard output: Broken pipe\n",
+     kUntouched,
+     OutputKind::kReaderGone},
     // auto goes on past the window and the terminal to none: the machine is
     // built, and the adapter without VBE ends the program at once.
     {"AutoWithoutADisplayOrATerminal",
@@ -165,9 +255,9 @@ const EdgeCase kRefused[] = {
 TEST_P(EdgeTest, RefusedBeforeTheRun) { Check(GetParam(), true); }
 INSTANTIATE_TEST_SUITE_P(Edges, EdgeTest, ::testing::ValuesIn(kRefused), CaseName);
 
-class EdgeAddressSpace : public EdgeTest {};
+class EdgeHost : public EdgeTest {};
 
-TEST_F(EdgeAddressSpace, LimitedAddressSpaceHasItsOwnStatusAndSaysWhatItNeeds) {
+TEST_F(EdgeHost, LimitedAddressSpaceHasItsOwnStatusAndSaysWhatItNeeds) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers cannot start in 1 GB of address space";
   Check(
       {"AddressSpace",
@@ -180,6 +270,84 @@ TEST_F(EdgeAddressSpace, LimitedAddressSpaceHasItsOwnStatusAndSaysWhatItNeeds) {
        OutputKind::kCaptured,
        [] { Limit(RLIMIT_AS, 1000000ull * 1024); }},
       true);
+}
+
+TEST_F(EdgeHost, TinyStackIsRefusedWithALineEvenBeforeABadOption) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers cannot start on a 16 KiB stack";
+  Check({"Stack",
+         {"--runs=x"},
+         70,
+         kNothing,
+         "lifebench: the stack is limited to 16 KiB \\(ulimit -s\\); it needs 256 KiB\n",
+         kUntouched,
+         OutputKind::kCaptured,
+         [] { Limit(RLIMIT_STACK, 16 * 1024); }},
+        true);
+}
+
+// Written at once: the adapter without VBE ends the program before its
+// first frame (status 1), and the report is written all the same.
+const char kNoVbe[] = "Can't Init 19\\.\r\n";
+const std::string kLongName = std::string(246, 'r') + ".json";  // 251 bytes
+
+std::string ModeOf(const fs::path& path) {
+  return std::to_string(static_cast<unsigned>(fs::status(path).permissions()));
+}
+
+const EdgeCase kWritten[] = {
+    {"ReportWithALongName",
+     {"--display=none", "--adapter=none", "--report={dir}/" + kLongName},
+     1,
+     kNoVbe,
+     kNothing,
+     {"link.png", kLongName, "sub", "target.png"}},
+    {"ReportKeepsTheModeOfTheFileItReplaces",
+     {"--display=none", "--adapter=none", "--report={dir}/private.json"},
+     1,
+     kNoVbe,
+     kNothing,
+     {"link.png", "private.json", "sub", "target.png"},
+     OutputKind::kCaptured,
+     {},
+     {},
+     [](const fs::path& dir) {
+       std::ofstream(dir / "private.json") << "old";
+       fs::permissions(dir / "private.json", fs::perms::owner_read | fs::perms::owner_write);
+     },
+     [](const fs::path& dir) {
+       EXPECT_EQ(ModeOf(dir / "private.json"), "384") << "0600 kept";
+       std::ifstream report(dir / "private.json");
+       EXPECT_EQ(report.get(), '{');
+     }},
+};
+
+TEST_P(EdgeTest, WrittenAtOnce) { Check(GetParam(), true); }
+INSTANTIATE_TEST_SUITE_P(EdgesWritten, EdgeTest, ::testing::ValuesIn(kWritten), CaseName);
+
+// A sticky folder (as /tmp) holding a file of another user: the rename
+// over it would fail after the run, so the name is refused before it. The
+// run is made as a user of its own, which needs root here.
+TEST_F(EdgeHost, StickyFolderWithAnotherUsersFileIsRefusedBeforeTheRun) {
+  if (geteuid() != 0) GTEST_SKIP() << "switching user needs root";
+  const fs::path sticky = dir_ / "sticky";
+  fs::create_directory(sticky);
+  fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+  std::ofstream(sticky / "theirs.json") << "theirs";
+  ASSERT_EQ(chown((sticky / "theirs.json").c_str(), 65533, 65533), 0);
+  Check({"Sticky",
+         {"--display=none", "--report={dir}/sticky/theirs.json"},
+         2,
+         kNothing,
+         "lifebench: --report: .*theirs.json: belongs to another user in a sticky folder, so it "
+         "cannot be replaced.*\n",
+         {"link.png", "sticky", "sub", "target.png"},
+         OutputKind::kCaptured,
+         [] {
+           if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+         }},
+        true);
+  std::ifstream theirs(sticky / "theirs.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
 }
 
 // Runs of ten seconds: what goes wrong at the end, and the screenshot
@@ -260,6 +428,36 @@ TEST(SlowEdgesFullDisk, ScreenshotOnAFullDiskLeavesNoFile) {
       r.Err, std::regex("lifebench: --screenshot: .*shot.png: cannot write: No space left on "
                         "device\n")))
       << "stderr (then what the disk holds): " << r.Err;
+}
+
+// A processor name that is not UTF-8 (bytes FF FE) in /proc/cpuinfo, bound
+// over it in a mount namespace of the run's own: the report is written with
+// each bad byte as U+FFFD.
+TEST(EdgesCpuName, ReportWithABadlyEncodedProcessorName) {
+  ProcessCommand probe;
+  probe.Argv = {"/usr/bin/unshare", "-rm", "/bin/true"};
+  if (access(probe.Argv[0].c_str(), X_OK) != 0 || RunProcess(probe).Status != 0)
+    GTEST_SKIP() << "no mount namespace here";
+  fs::path dir = fs::path(testing::TempDir()) / ("cpu_name_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "cpuinfo") << "processor\t: 0\nmodel name\t: Odd \xff\xfe CPU\n";
+  ProcessCommand command;
+  command.Argv = {"/usr/bin/unshare",
+                  "-rm",
+                  "/bin/sh",
+                  "-c",
+                  "mount --bind \"$1/cpuinfo\" /proc/cpuinfo || exit 99; exec \"$2\" "
+                  "--display=none --adapter=none --report=\"$1/r.json\"",
+                  "sh",
+                  dir.string(),
+                  LIFEBENCH_EXECUTABLE};
+  ProcessResult r = RunProcess(command);
+  std::ifstream report(dir / "r.json");
+  const std::string text(std::istreambuf_iterator<char>(report), {});
+  fs::remove_all(dir);
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  EXPECT_NE(text.find("\"cpu\": \"Odd \xef\xbf\xbd\xef\xbf\xbd CPU\""), std::string::npos) << text;
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ ProcessResult RunProcess(const ProcessCommand& command) {
       case OutputKind::kCaptured: dup2(out, 1); break;
       case OutputKind::kClosed: close(1); break;
       case OutputKind::kReaderGone: dup2(pipe_ends[1], 1); break;
+      case OutputKind::kFull: dup2(open("/dev/full", O_WRONLY | O_CLOEXEC), 1); break;
     }
     dup2(err, 2);
     sigset_t none;

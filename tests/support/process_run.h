@@ -15,6 +15,7 @@ enum class OutputKind {
   kCaptured,    // a file the result holds
   kClosed,      // descriptor 1 closed
   kReaderGone,  // a pipe whose reading end is closed before the start
+  kFull,        // /dev/full: every write fails with ENOSPC
 };
 
 struct ProcessResult {
