@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "font.h"
 #include "lifebench/graphics/surface/pcx_runs.h"
 #include "lifebench/graphics/surface/run_length.h"
 #include "panels.h"
@@ -39,20 +38,20 @@ void RoundTrip(Surface& s, const Codec& pack, const Codec& unpack) {
   unpack(encoded, 0, decoded.Selector, decoded.BaseOffset, decoded.BaseOffset + bytes, consumed);
   s.CopyRect(8, 30, source, 0, 0, kSide - 1, kSide - 1);
   s.CopyRect(104, 30, decoded, 0, 0, kSide - 1, kSide - 1);
-  DrawText(s, 8, 10, "board", kWhite);
-  DrawText(s, 104, 10, "decoded", kWhite);
+  s.DrawText(8, 10, "board", kWhite);
+  s.DrawText(104, 10, "decoded", kWhite);
   char line[48];
   std::snprintf(line, sizeof line, "%u bytes", static_cast<unsigned>(bytes));
-  DrawText(s, 8, 130, line, kGrey);
+  s.DrawText(8, 130, line, kGrey);
   std::snprintf(line, sizeof line, "packed: %u bytes", static_cast<unsigned>(length));
-  DrawText(s, 8, 145, line, kWhite);
+  s.DrawText(8, 145, line, kWhite);
   std::snprintf(line, sizeof line, "read back: %u bytes", static_cast<unsigned>(consumed));
-  DrawText(s, 8, 160, line, kWhite);
+  s.DrawText(8, 160, line, kWhite);
   bool same = true;
   for (int16_t y = 0; y < kSide; ++y)
     for (int16_t x = 0; x < kSide; ++x)
       same = same && source.GetPixel(x, y) == decoded.GetPixel(x, y);
-  DrawText(s, 8, 185, same ? "the same picture" : "pictures differ", same ? kGreen : kRed);
+  s.DrawText(8, 185, same ? "the same picture" : "pictures differ", same ? kGreen : kRed);
   FreeBoard(decoded);
   FreeBoard(source);
 }

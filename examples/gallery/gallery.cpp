@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/runtime.h"
@@ -46,18 +45,18 @@ constexpr Panel kPanels[] = {
     {"ClipLine", Lines},
     {"Rectangle, FillRect", Rectangles},
     {"Circle, Arc", CirclesAndArcs},
-    {"QuadBezier, CubicBezier, BSpline", Curves},
+    {"Quad/CubicBezier, BSpline", Curves},
     {"Polygon, FillPolygon", Polygons},
     {"SetView", Views},
-    {"PutPixel, HLine, VLine, Line", PixelsAndSpans},
+    {"PutPixel, H/VLine, Line", PixelsAndSpans},
     {"GetImage, PutImage", Images},
     {"PutSprite", Sprites},
     {"CopyRect", CopiedRectangles},
     {"StretchCopy", Stretches},
     {"FlipHorizontal", Mirror},
     {"SetPaletteEntry", PaletteRamp},
-    {"PackPcxRuns, UnpackPcxRuns", PcxRoundTrip},
-    {"PackRuns, UnpackRuns", RunLengthRoundTrip},
+    {"Pack/UnpackPcxRuns", PcxRoundTrip},
+    {"Pack/UnpackRuns", RunLengthRoundTrip},
 };
 
 std::vector<uint16_t> g_blocks;  // freed when the gallery is drawn
@@ -79,7 +78,7 @@ void DrawGallery() {
   for (size_t k = 0; k < std::size(kPanels); ++k) {
     const int x = left + static_cast<int>(k % kColumns) * (kPanelWidth + kGap);
     const int y = top + static_cast<int>(k / kColumns) * (kPanelHeight + kLabelHeight + kRowGap);
-    DrawText(board, static_cast<int16_t>(x), static_cast<int16_t>(y - kLabelHeight),
+    board.DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y - kLabelHeight),
              kPanels[k].Label, kWhite);
     board.Rectangle(static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1),
                     static_cast<int16_t>(x + kPanelWidth), static_cast<int16_t>(y + kPanelHeight),

@@ -2,7 +2,6 @@
 #include <cstring>
 #include <vector>
 
-#include "font.h"
 #include "lifebench/machine/cpu.h"
 #include "panels.h"
 
@@ -147,7 +146,7 @@ void Mirror(Surface& s, lifebench::graphics::ScreenSurface&) {
   const Point arrow[] = {{10, 30}, {40, 8}, {40, 20}, {80, 20}, {80, 40}, {40, 40}, {40, 52}};
   board.FillPolygon(7, arrow, kOrange);
   board.Polygon(7, arrow, kYellow);
-  DrawText(board, 92, 26, "Mirror me", kWhite);
+  board.DrawText(92, 26, "Mirror me", kWhite);
   board.Rectangle(0, 0, 179, 59, kPink);
   s.CopyRect(10, 20, board, 0, 0, 179, 59);
   board.FlipHorizontal();

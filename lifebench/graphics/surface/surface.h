@@ -14,7 +14,9 @@
 /// limit, so a surface is only used while its machine lives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "lifebench/graphics/draw/point.h"
 #include "lifebench/pmode/flat_pointer.h"
@@ -199,6 +201,17 @@ class Surface {
   /// UnpackRuns() at offsets 8 to 11 (long byte, short byte, long word,
   /// short word run) and the token stream from offset 598 (256h).
   void UnpackImage(uint16_t source_selector, uint32_t source_offset, uint16_t a, uint16_t b);
+
+  /// Draws `text` (UTF-8) in the built-in 8 x 8 font (draw/font.h), one
+  /// line, the top left of its first cell at (x, y); clipped, for any
+  /// 16-bit position. The i-th character's cell has its top left at
+  /// (x + 8 i, y), reckoned without wrapping; each set pixel of its glyph
+  /// takes `colour` and every other pixel is left as it was (a transparent
+  /// background). A character the font lacks, and each byte of malformed
+  /// UTF-8, draws a hollow box. Drawn span by span through HLine().
+  void DrawText(int16_t x, int16_t y, std::string_view text, uint8_t colour);
+  /// Width in pixels of DrawText()'s `text`: 8 per character.
+  static size_t TextWidth(std::string_view text);
 
   /// True when (x, y) lies on the surface; negative coordinates never do.
   bool Contains(int16_t x, int16_t y) const {
