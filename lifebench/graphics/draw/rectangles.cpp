@@ -17,8 +17,9 @@ namespace {
 // store each where the processor has them, two otherwise): an unaligned unit
 // at each end and aligned ones between, which beats a call of memset per row;
 // the others go as HLine's do.
-LIFEBENCH_WIDE_UNITS void FillRows(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
-                                   uint8_t colour) {
+template <class Lane>
+LIFEBENCH_CLONE_BODY void FillRowsWith(Surface& s, int top, int bottom, uint16_t x,
+                                       uint32_t count, uint8_t colour) {
   // Whole rows back to back are one block: one fill, taken only when all of
   // it can be written, so a block reaching past its segment still faults at
   // the same row as the row-by-row fill.
@@ -39,10 +40,26 @@ LIFEBENCH_WIDE_UNITS void FillRows(Surface& s, int top, int bottom, uint16_t x, 
     return;
   }
   for (int y = top; y <= bottom; ++y)
-    flat::StoreUnits<flat::Unit32>(
+    flat::StoreUnits<32, Lane>(
         machine::cpu::WriteRange(s.Selector, flat::RowStart(s, static_cast<uint32_t>(y)) + x,
                                  count),
         count, colour);
+}
+
+void FillRowsBaseline(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
+                      uint8_t colour) {
+  FillRowsWith<flat::Lane16>(s, top, bottom, x, count, colour);
+}
+LIFEBENCH_FOR_V3 void FillRowsV3(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
+                                 uint8_t colour) {
+  FillRowsWith<flat::Lane32>(s, top, bottom, x, count, colour);
+}
+
+constexpr std::array kFillRowsClones{&FillRowsBaseline, &FillRowsBaseline, &FillRowsV3,
+                                     &FillRowsV3};
+
+void FillRows(Surface& s, int top, int bottom, uint16_t x, uint32_t count, uint8_t colour) {
+  flat::Dispatch<kFillRowsClones>::Call(s, top, bottom, x, count, colour);
 }
 
 }  // namespace

@@ -12,46 +12,56 @@
 namespace lifebench::graphics::flat {
 namespace {
 
-// The units go by reference: passed or returned by value, a vector type
-// would take a different calling convention in each clone.
-inline void Load(Unit32& unit, const uint8_t* p) { std::memcpy(&unit, p, 32); }
-inline void StoreAligned(uint8_t* p, const Unit32& unit) { *reinterpret_cast<Unit32*>(p) = unit; }
-
-inline void MoveWideRow(uint8_t* t, const uint8_t* f, uint32_t width) {
-  Unit32 head, tail, a, b, c, d;
-  Load(head, f);
-  Load(tail, f + width - 32);
+// A row of at least 32 bytes, its two end units loaded first.
+template <class Lane>
+LIFEBENCH_CLONE_BODY void MoveWideRow(uint8_t* t, const uint8_t* f, uint32_t width) {
+  Units<32, Lane> head, tail, a, b, c, d;
+  head.Load(f);
+  tail.Load(f + width - 32);
   auto k = static_cast<uint32_t>(32 - (reinterpret_cast<uintptr_t>(t) & 31));
   for (; k + 128 < width; k += 128) {
-    Load(a, f + k);
-    Load(b, f + k + 32);
-    Load(c, f + k + 64);
-    Load(d, f + k + 96);
-    StoreAligned(t + k, a);
-    StoreAligned(t + k + 32, b);
-    StoreAligned(t + k + 64, c);
-    StoreAligned(t + k + 96, d);
+    a.Load(f + k);
+    b.Load(f + k + 32);
+    c.Load(f + k + 64);
+    d.Load(f + k + 96);
+    a.Store(t + k);
+    b.Store(t + k + 32);
+    c.Store(t + k + 64);
+    d.Store(t + k + 96);
   }
   for (; k + 32 < width; k += 32) {
-    Load(a, f + k);
-    StoreAligned(t + k, a);
+    a.Load(f + k);
+    a.Store(t + k);
   }
-  std::memcpy(t, &head, 32);
-  std::memcpy(t + width - 32, &tail, 32);
+  head.Store(t);
+  tail.Store(t + width - 32);
 }
 
-}  // namespace
-
-LIFEBENCH_WIDEST_UNITS bool RowOffsetsBackToBack(const uint32_t* rows, uint32_t count,
-                                                 uint32_t width) {
+LIFEBENCH_CLONE_BODY bool RowOffsetsBackToBackWith(const uint32_t* rows, uint32_t count,
+                                                   uint32_t width) {
   uint32_t gaps = 0;
   for (uint32_t i = 1; i < count; ++i) gaps |= rows[i] - rows[i - 1] - width;
   return gaps == 0;
 }
 
-LIFEBENCH_WIDE_UNITS uint32_t MoveRowsWhileInside(const RowSide<const uint8_t>& source,
-                                                  const RowSide<uint8_t>& target, uint32_t count,
-                                                  uint16_t width) {
+bool RowOffsetsBackToBackBaseline(const uint32_t* rows, uint32_t count, uint32_t width) {
+  return RowOffsetsBackToBackWith(rows, count, width);
+}
+LIFEBENCH_FOR_V3 bool RowOffsetsBackToBackV3(const uint32_t* rows, uint32_t count, uint32_t width) {
+  return RowOffsetsBackToBackWith(rows, count, width);
+}
+LIFEBENCH_FOR_V4 bool RowOffsetsBackToBackV4(const uint32_t* rows, uint32_t count, uint32_t width) {
+  return RowOffsetsBackToBackWith(rows, count, width);
+}
+
+constexpr std::array kRowOffsetsBackToBackClones{
+    &RowOffsetsBackToBackBaseline, &RowOffsetsBackToBackBaseline, &RowOffsetsBackToBackV3,
+    &RowOffsetsBackToBackV4};
+
+template <class Lane>
+LIFEBENCH_CLONE_BODY uint32_t MoveRowsWhileInsideWith(const RowSide<const uint8_t>& source,
+                                                      const RowSide<uint8_t>& target,
+                                                      uint32_t count, uint16_t width) {
   // Copies kept in registers: the stores below may alias the callers' records.
   const RowSide<const uint8_t> from_side = source;
   const RowSide<uint8_t> to_side = target;
@@ -65,9 +75,35 @@ LIFEBENCH_WIDE_UNITS uint32_t MoveRowsWhileInside(const RowSide<const uint8_t>& 
     if (width < 64)
       std::memcpy(t, f, width);
     else
-      MoveWideRow(t, f, width);
+      MoveWideRow<Lane>(t, f, width);
   }
   return count;
+}
+
+uint32_t MoveRowsWhileInsideBaseline(const RowSide<const uint8_t>& source,
+                                     const RowSide<uint8_t>& target, uint32_t count,
+                                     uint16_t width) {
+  return MoveRowsWhileInsideWith<Lane16>(source, target, count, width);
+}
+LIFEBENCH_FOR_V3 uint32_t MoveRowsWhileInsideV3(const RowSide<const uint8_t>& source,
+                                                const RowSide<uint8_t>& target, uint32_t count,
+                                                uint16_t width) {
+  return MoveRowsWhileInsideWith<Lane32>(source, target, count, width);
+}
+
+constexpr std::array kMoveRowsWhileInsideClones{
+    &MoveRowsWhileInsideBaseline, &MoveRowsWhileInsideBaseline, &MoveRowsWhileInsideV3,
+    &MoveRowsWhileInsideV3};
+
+}  // namespace
+
+bool RowOffsetsBackToBack(const uint32_t* rows, uint32_t count, uint32_t width) {
+  return Dispatch<kRowOffsetsBackToBackClones>::Call(rows, count, width);
+}
+
+uint32_t MoveRowsWhileInside(const RowSide<const uint8_t>& source, const RowSide<uint8_t>& target,
+                             uint32_t count, uint16_t width) {
+  return Dispatch<kMoveRowsWhileInsideClones>::Call(source, target, count, width);
 }
 
 }  // namespace lifebench::graphics::flat

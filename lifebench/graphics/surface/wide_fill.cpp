@@ -10,17 +10,37 @@ namespace {
 // no registers; WriteRange takes the stop.
 [[gnu::noinline, gnu::cold]] void FillLongSpanAfterStop(uint16_t selector, uint32_t offset,
                                                         uint32_t count, uint8_t value) {
-  StoreUnits<Unit64>(machine::cpu::WriteRange(selector, offset, count), count, value);
+  StoreUnits<64, Lane16>(machine::cpu::WriteRange(selector, offset, count), count, value);
 }
+
+template <class Lane>
+LIFEBENCH_CLONE_BODY void FillLongSpanWith(uint16_t selector, uint32_t offset, uint32_t count,
+                                           uint8_t value) {
+  if (machine::cpu::StopWaiting()) [[unlikely]]
+    return FillLongSpanAfterStop(selector, offset, count, value);
+  StoreUnits<64, Lane>(machine::cpu::WriteRangeOnceStopChecked(selector, offset, count), count,
+                       value);
+}
+
+void FillLongSpanBaseline(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
+  FillLongSpanWith<Lane16>(selector, offset, count, value);
+}
+LIFEBENCH_FOR_V3 void FillLongSpanV3(uint16_t selector, uint32_t offset, uint32_t count,
+                                     uint8_t value) {
+  FillLongSpanWith<Lane32>(selector, offset, count, value);
+}
+LIFEBENCH_FOR_V4 void FillLongSpanV4(uint16_t selector, uint32_t offset, uint32_t count,
+                                     uint8_t value) {
+  FillLongSpanWith<Lane64>(selector, offset, count, value);
+}
+
+constexpr std::array kFillLongSpanClones{&FillLongSpanBaseline, &FillLongSpanBaseline,
+                                         &FillLongSpanV3, &FillLongSpanV4};
 
 }  // namespace
 
-LIFEBENCH_WIDEST_UNITS void FillLongSpan(uint16_t selector, uint32_t offset, uint32_t count,
-                                         uint8_t value) {
-  if (machine::cpu::StopWaiting()) [[unlikely]]
-    return FillLongSpanAfterStop(selector, offset, count, value);
-  StoreUnits<Unit64>(machine::cpu::WriteRangeOnceStopChecked(selector, offset, count), count,
-                     value);
+void FillLongSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
+  Dispatch<kFillLongSpanClones>::Call(selector, offset, count, value);
 }
 
 }  // namespace lifebench::graphics::flat

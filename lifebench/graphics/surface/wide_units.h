@@ -1,40 +1,91 @@
-// 32-byte units for the row loops that move or fill rows faster than a call
-// of memcpy or memset per row: one load or store each where the processor
-// has them (the AVX2 clone), two otherwise.
+// Wide units for the row loops that move or fill rows faster than a call of
+// memcpy or memset per row, and the clones those loops take per processor
+// level: each level's clone holds its units in registers of the level's
+// width (16 bytes on the baseline, 32 with AVX2, 64 with AVX-512).
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
-// ThreadSanitizer's run-time is not up yet when the loader calls a clone's
-// resolver, so a build under it takes the plain version.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-#define LIFEBENCH_WIDE_UNITS [[gnu::target_clones("avx2", "default")]]
-#define LIFEBENCH_WIDEST_UNITS [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+#include "lifebench/graphics/surface/processor_level.h"
+
+// A clone's definition: compiled for one level's instructions. Its body is an
+// always-inline template, so that all it calls is compiled for that level.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LIFEBENCH_FOR_V3 [[gnu::target("arch=x86-64-v3")]]
+#define LIFEBENCH_FOR_V4 [[gnu::target("arch=x86-64-v4")]]
 #else
-#define LIFEBENCH_WIDE_UNITS
-#define LIFEBENCH_WIDEST_UNITS
+#define LIFEBENCH_FOR_V3
+#define LIFEBENCH_FOR_V4
 #endif
+#define LIFEBENCH_CLONE_BODY [[gnu::always_inline]] inline
 
 namespace lifebench::graphics::flat {
 
-typedef uint8_t Unit32 __attribute__((vector_size(32)));
-// 64-byte units: one store each in the clone for processors with 64-byte
-// vectors (LIFEBENCH_WIDEST_UNITS), two or four in the others.
-typedef uint8_t Unit64 __attribute__((vector_size(64)));
+typedef uint8_t Lane16 __attribute__((vector_size(16)));
+typedef uint8_t Lane32 __attribute__((vector_size(32)));
+typedef uint8_t Lane64 __attribute__((vector_size(64)));
 
-// Stores `value` into `count` bytes, at least one unit's worth: an unaligned
-// unit at each end and aligned ones between them, so that no unit between
-// the ends crosses a line.
-template <class Unit>
-inline void StoreUnits(uint8_t* p, uint32_t count, uint8_t value) {
-  constexpr uintptr_t kSize = sizeof(Unit);
-  Unit unit = Unit{} + value;
-  uint8_t* last = p + count - kSize;
-  std::memcpy(p, &unit, kSize);
-  auto* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + kSize) & ~(kSize - 1));
-  for (; q < last; q += kSize) *reinterpret_cast<Unit*>(q) = unit;
-  std::memcpy(last, &unit, kSize);
+// A function's clones, one per level from the baseline up (a level that
+// gains nothing repeats the clone below it), called through a pointer that
+// the first call sets to the clone for DispatchLevel(). The pointer is the
+// same for every thread, so a race on the first call stores the same value.
+template <class Fn>
+struct ClonesOf;
+
+template <class R, class... A>
+struct ClonesOf<R (*)(A...)> {
+  template <const std::array<R (*)(A...), 4>& kClones>
+  struct Dispatch {
+    static R Call(A... args) { return chosen.load(std::memory_order_relaxed)(args...); }
+
+   private:
+    static R First(A... args) {
+      R (*clone)(A...) = kClones[static_cast<std::size_t>(DispatchLevel())];
+      chosen.store(clone, std::memory_order_relaxed);
+      return clone(args...);
+    }
+    static constinit inline std::atomic<R (*)(A...)> chosen{&First};
+  };
+};
+
+template <auto& kClones>
+using Dispatch = typename ClonesOf<
+    typename std::remove_cvref_t<decltype(kClones)>::value_type>::template Dispatch<kClones>;
+
+// kBytes bytes in registers of one lane each.
+template <std::size_t kBytes, class Lane>
+struct Units {
+  static constexpr std::size_t kLanes = kBytes / sizeof(Lane);
+  Lane Part[kLanes];
+
+  LIFEBENCH_CLONE_BODY void Load(const uint8_t* p) {
+    for (std::size_t i = 0; i < kLanes; ++i) std::memcpy(&Part[i], p + i * sizeof(Lane), sizeof(Lane));
+  }
+  LIFEBENCH_CLONE_BODY void Store(uint8_t* p) const {
+    for (std::size_t i = 0; i < kLanes; ++i) std::memcpy(p + i * sizeof(Lane), &Part[i], sizeof(Lane));
+  }
+};
+
+// Stores `value` into `count` bytes, at least kBytes: an unaligned unit of
+// kBytes at each end and aligned ones between them, so that no unit between
+// the ends crosses a line. The lane must be the clone's register width: for
+// a wider one GCC builds the broadcast byte by byte on the stack.
+template <std::size_t kBytes, class Lane>
+LIFEBENCH_CLONE_BODY void StoreUnits(uint8_t* p, uint32_t count, uint8_t value) {
+  const Lane lane = Lane{} + value;
+  auto store = [&lane](uint8_t* q) {
+    for (std::size_t i = 0; i < kBytes; i += sizeof(Lane)) std::memcpy(q + i, &lane, sizeof(Lane));
+  };
+  uint8_t* last = p + count - kBytes;
+  store(p);
+  auto* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + kBytes) & ~(kBytes - 1));
+  for (; q < last; q += kBytes) store(q);
+  store(last);
 }
 
 }  // namespace lifebench::graphics::flat

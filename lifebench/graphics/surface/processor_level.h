@@ -1,0 +1,38 @@
+/// @file
+/// The processor level the library's fills and copies run their code for.
+///
+/// The row loops are compiled once per x86-64 level and the first call of
+/// each picks the one for the highest level the processor runs. The
+/// environment variable `LIFEBENCH_PROCESSOR_LEVEL` (`baseline`, `v2`, `v3`
+/// or `v4`) lowers it, so that the tests and the benchmarks can run every
+/// level's code on one machine; a level above the processor's is lowered to
+/// the processor's own, and any other value is ignored.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace lifebench::graphics {
+
+/// The x86-64 micro-architecture levels, lowest first.
+enum class ProcessorLevel {
+  kBaseline,  ///< x86-64: SSE2, 16-byte vectors.
+  kV2,        ///< x86-64-v2: SSE4.2 and POPCNT.
+  kV3,        ///< x86-64-v3: AVX2, 32-byte vectors.
+  kV4,        ///< x86-64-v4: AVX-512, 64-byte vectors.
+};
+
+/// The highest level this processor (and its operating system) runs.
+ProcessorLevel HighestProcessorLevel();
+
+/// The level the library's code runs at: the highest level, or the lower one
+/// `LIFEBENCH_PROCESSOR_LEVEL` names. Read once, on the first call.
+ProcessorLevel DispatchLevel();
+
+/// The level a name (`baseline`, `v2`, `v3`, `v4`) stands for, if any.
+std::optional<ProcessorLevel> ParseProcessorLevel(std::string_view name);
+
+/// The level's name, as ParseProcessorLevel reads it.
+const char* ProcessorLevelName(ProcessorLevel level);
+
+}  // namespace lifebench::graphics
