@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "lifebench/graphics/draw/quarter_walks.h"
 #include "lifebench/graphics/surface/surface.h"
 
 namespace lifebench::graphics {
@@ -16,27 +17,11 @@ int16_t Offset(int16_t at, int32_t by) { return static_cast<int16_t>(at + by); }
 
 }  // namespace
 
-// Walks the quarter from the top point (I = 0) to the horizontal axis (J = 0)
-// with error term D and mirrors each step four ways; points on the axes come
-// out twice. The walk runs in 32 bits: in 16 bits the error term overflows
-// from radius 10367 on and the walk can then stop moving and never end. Up to
-// that radius the two agree step for step; the points still wrap in 16 bits.
+// Walks the quarter from the top point to the horizontal axis and mirrors
+// each step four ways; points on the axes come out twice. The points wrap in
+// 16 bits.
 void Surface::Circle(int16_t x, int16_t y, int16_t r, uint8_t colour) {
-  int32_t i = 0, j = r, d = 2 - 2 * j;
-  while (j >= 0) {
-    PutPixel(Offset(x, i), Offset(y, j), colour);
-    PutPixel(Offset(x, i), Offset(y, -j), colour);
-    PutPixel(Offset(x, -i), Offset(y, j), colour);
-    PutPixel(Offset(x, -i), Offset(y, -j), colour);
-    if (d + j > 0) {
-      --j;
-      d -= 2 * j + 1;
-    }
-    if (i > d) {
-      ++i;
-      d += 2 * i + 1;
-    }
-  }
+  WalkCircle(r, [&](int32_t i, int32_t j) { PutMirrored(*this, x, y, i, j, colour); });
 }
 
 // Walks one eighth, from the top point to the diagonal, and tests each of the

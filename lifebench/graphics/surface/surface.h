@@ -45,6 +45,13 @@ inline bool ClipSpan(int16_t& first, int16_t& last, int16_t max) {
   return true;
 }
 
+/// Which pixels FillAnyPolygon() counts as inside a polygon whose outline
+/// crosses itself or winds round a point more than once.
+enum class FillRule : uint8_t {
+  EvenOdd,  ///< inside where a ray crosses the outline an odd number of times
+  NonZero   ///< inside where the outline winds round the point at least once
+};
+
 /// The values of Surface::MemoryKind.
 enum MemoryKinds : uint8_t {
   kNoMemory = 0,       ///< no pixel memory yet
@@ -59,8 +66,9 @@ enum MemoryKinds : uint8_t {
 /// Drawing on a surface without pixel memory is outside the contract.
 ///
 /// Clipping: PutPixel, GetPixel, HLine, VLine, FillRect, Rectangle, ClipLine,
-/// Polygon, FillPolygon, Circle, Arc and the curves draw only on the surface,
-/// for any coordinates. PutImage, GetImage, PutSprite, Line, CopyRect and
+/// Polygon, FillPolygon, FillAnyPolygon, Circle, FillCircle, Ellipse,
+/// FillEllipse, Arc, FloodFill and the curves draw only on the surface, for
+/// any coordinates. PutImage, GetImage, PutSprite, Line, CopyRect and
 /// StretchCopy's source leave their bounds to the caller; past them they
 /// write nothing outside the selector's segment (an access past its limit
 /// stops the program with run-time error 216).
@@ -189,12 +197,53 @@ class Surface {
   /// a block is left unchanged. `height` is lowered to 1200; the rectangle
   /// must lie in `source`'s memory and both sizes be at least 1.
   virtual void SetView(Surface& source, uint16_t x, uint16_t y, uint16_t width, uint16_t height);
+  /// Fills the circle of radius `r` about (x, y); clipped. Covers exactly
+  /// the rows Circle() draws, each from its leftmost to its rightmost point
+  /// on that row. A negative radius draws nothing.
+  virtual void FillCircle(int16_t x, int16_t y, int16_t r, uint8_t colour);
+  /// Draws the outline of the axis-aligned ellipse about (x, y) with
+  /// horizontal radius `rx` and vertical radius `ry`; clipped. With equal
+  /// radii it plots exactly Circle()'s points. Otherwise each quarter is
+  /// walked from the end of the horizontal axis to the end of the vertical
+  /// one, stepping to the neighbour (across, down or diagonal) whose error
+  /// against the ellipse's equation is least; a zero radius draws a straight
+  /// line of 2 x the other radius + 1 pixels. A negative radius draws
+  /// nothing. Points wrap at the ends of the 16-bit range as Circle()'s do.
+  virtual void Ellipse(int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t colour);
+  /// Fills the ellipse that Ellipse() outlines: exactly its rows, each from
+  /// its leftmost to its rightmost point on that row; clipped. The spans
+  /// are taken in full precision, not wrapped.
+  virtual void FillEllipse(int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t colour);
+  /// Fills the polygon through `count` points, the last joined to the
+  /// first, of any shape (concave, self-intersecting) by `rule`; clipped.
+  ///
+  /// Pixel rule: pixel (px, py) is filled when the point (px, py) itself,
+  /// the pixel's centre in vertex coordinates, lies inside. An edge from
+  /// (x0, y0) to (x1, y1) counts for the rows y with min(y0, y1) <= y <
+  /// max(y0, y1), and a pixel whose centre lies exactly on an edge belongs
+  /// to the side on its right. So a centre on a left or top edge is
+  /// inside, one on a right or bottom edge outside: the square with corners
+  /// (10, 10) and (20, 20) fills columns and rows 10 to 19, and polygons
+  /// that share an edge fill each of its pixels once. Horizontal edges and
+  /// polygons of fewer than three points fill nothing. Works in host memory
+  /// in proportion to `count`; unlike FillPolygon() it needs no edge table.
+  virtual void FillAnyPolygon(uint16_t count, const Point* points, FillRule rule,
+                              uint8_t colour);
+  /// Fills the 4-connected area of pixels of the colour at (x, y) with
+  /// `colour`: each pixel of that colour reached from (x, y) by steps left,
+  /// right, up or down. Nothing when (x, y) lies off the surface or already
+  /// has `colour`. Works span by span on an explicit stack in host memory,
+  /// at most three entries for each span it fills; no recursion.
+  virtual void FloodFill(int16_t x, int16_t y, uint8_t colour);
   // After the operations, so their table order stays; lets rtl::Dispose and
   // a smart pointer destroy a derived surface through a Surface pointer.
   virtual ~Surface() = default;
 
   /// Mirrors every row left to right in place.
   void FlipHorizontal();
+  /// Mirrors the surface top to bottom in place: row i changes place with
+  /// row MaxY - i.
+  void FlipVertical();
   /// Decodes a run-length image block into the pixel memory, from
   /// BaseOffset up to the absolute offset a x b in the surface's segment
   /// (not a x b bytes past BaseOffset). The block holds the four codes of
