@@ -37,6 +37,16 @@ void Draw(Surface& s, Surface& pattern, graphics::FlatPointer image, graphics::F
   s.StretchCopy(10, 130, 89, 189, pattern, 0, 0, 39, 29);
   s.CopyRect(100, 95, pattern, 3, 4, 62, 33);
   s.FillRect(30, 30, 60, 60, 16);
+  s.FillCircle(160, 100, 45, 17);
+  s.Ellipse(250, 60, 60, 25, 18);
+  s.FillEllipse(-10, 180, 70, 30, 19);
+  const graphics::Point star[] = {{150, 20}, {180, 120}, {100, 50}, {200, 50}, {120, 120}};
+  s.FillAnyPolygon(5, star, graphics::FillRule::EvenOdd, 20);
+  const graphics::Point lower[] = {{20, 150}, {300, 170}, {40, 199}, {280, 140}};
+  s.FillAnyPolygon(4, lower, graphics::FillRule::NonZero, 21);
+  s.FloodFill(1, 2, 22);
+  s.FlipVertical();
+  s.FlipHorizontal();
 }
 
 TEST_P(ScreenMatchesFlat, DrawingLeavesVideoMemoryAsOnAFlatSurface) {
@@ -108,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWayToVideoMemory, ScreenMatchesFlat,
                                            ScreenCase{"Banked4", "granularity4k", 0x101},
                                            ScreenCase{"WindowBReads", "split-windows", 0x101},
                                            ScreenCase{"BiosWindow", "no-window-function", 0x101},
-                                           ScreenCase{"Linear", "vbe2", 0x101}),
+                                           ScreenCase{"Linear", "vbe2", 0x101},
+                                           ScreenCase{"Banked1280", "split-windows", 0x105}),
                          [](const auto& param_info) { return std::string(param_info.param.Name); });
 
 }  // namespace

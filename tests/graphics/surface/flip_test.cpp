@@ -33,6 +33,41 @@ TEST_F(SurfaceTest, FlipHorizontalMirrorsEveryRow) {
   ExpectGuardsIntact();
 }
 
+TEST_F(SurfaceTest, FlipVerticalMirrorsEveryColumn) {
+  struct Case {
+    Rows Before, After;
+  };
+  const Case cases[] = {
+      {{"123", "456", "789"}, {"789", "456", "123"}},
+      {{"12", "34", "56", "78"}, {"78", "56", "34", "12"}},
+      {{"1234"}, {"1234"}},
+  };
+  for (const Case& c : cases) {
+    const auto width = static_cast<uint16_t>(c.Before[0].size());
+    const auto height = static_cast<uint16_t>(c.Before.size());
+    SCOPED_TRACE(height);
+    graphics::Surface& s = GuardedBoard(width, height);
+    for (int16_t y = 0; y < height; ++y)
+      for (int16_t x = 0; x < width; ++x)
+        s.PutPixel(x, y, static_cast<uint8_t>(c.Before[y][x] - '0'));
+    s.FlipVertical();
+    EXPECT_EQ(Picture(s), c.After);
+  }
+  ExpectGuardsIntact();
+}
+
+TEST_F(SurfaceTest, FlipVerticalTwiceRestores) {
+  for (int height : {6, 7, 1200}) {
+    graphics::Surface& s = Board(13, static_cast<uint16_t>(height));
+    Pattern(s, height);
+    Rows before = Picture(s);
+    s.FlipVertical();
+    EXPECT_NE(Picture(s), before);
+    s.FlipVertical();
+    EXPECT_EQ(Picture(s), before) << height;
+  }
+}
+
 TEST_F(SurfaceTest, FlipHorizontalTwiceRestores) {
   for (int width : {6, 7, 320}) {
     graphics::Surface& s = Board(static_cast<uint16_t>(width), 5);
