@@ -1,12 +1,11 @@
 // The benchmark's timed loop body, one NextGeneration and one CopySurface of
 // the new board onto the mode-13h screen, beside the same body over
-// the two kinds of reference board with no machine beneath them. All start
-// from the same seed; vs_reference is the faster reference's time over ours.
+// the two kinds of reference board with no machine beneath them (the copy
+// a memcpy per row into a host frame). All start from the same seed;
+// vs_reference is the faster reference's time over ours.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "comparison.h"
 #include "life_seed.h"
@@ -23,22 +22,6 @@ namespace lifebench {
 namespace {
 
 constexpr uint16_t kWidth = kLifeWidth, kHeight = kLifeHeight;
-
-// The loop over one kind of reference board; the copy to the screen is a
-// memcpy per row into a host frame.
-template <class BoardType>
-struct ReferenceLoop {
-  ReferenceGenerations<BoardType> Boards;
-  std::vector<uint8_t> Frame = std::vector<uint8_t>(std::size_t{kWidth} * kHeight);
-
-  void Step() {
-    Boards.Step();
-    for (uint16_t y = 0; y < kHeight; ++y)
-      std::memcpy(Frame.data() + std::size_t{y} * kWidth, Boards.Board[Boards.Current].Row(y),
-                  kWidth);
-    benchmark::ClobberMemory();
-  }
-};
 
 template <class BoardType>
 comparison::Prepare Reference() {

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "host_buffer.h"
 #include "life_seed.h"
@@ -72,15 +74,34 @@ class LayoutBoard {
 void ReferenceNextGeneration(PlainBoard& source, PlainBoard& dest);
 void ReferenceNextGeneration(LayoutBoard& source, LayoutBoard& dest);
 
-// Two boards of one kind, board 0 filled from the fixed seed, generations
-// computed back and forth between them.
+// Two boards of one kind, board 0 filled from a seed, generations computed
+// back and forth between them.
 template <class BoardType>
 struct ReferenceGenerations {
-  ReferenceGenerations() { FillFromSeed(Board[0]); }
+  explicit ReferenceGenerations(uint32_t seed = kLifeSeed) { FillFromSeed(Board[0], seed); }
   BoardType Board[2];
   int Current = 0;
   void Step() {
     ReferenceNextGeneration(Board[Current], Board[1 - Current]);
     Current = 1 - Current;
+  }
+};
+
+// The benchmark's timed loop over one kind of reference board: a generation,
+// then the new board copied to a host frame a row at a time, as the screen's
+// copy moves it.
+template <class BoardType>
+struct ReferenceLoop {
+  explicit ReferenceLoop(uint32_t seed = kLifeSeed) : Boards(seed) {}
+  ReferenceGenerations<BoardType> Boards;
+  std::vector<uint8_t> Frame = std::vector<uint8_t>(std::size_t{kLifeWidth} * kLifeHeight);
+
+  void Step() {
+    Boards.Step();
+    for (uint16_t y = 0; y < kLifeHeight; ++y)
+      std::memcpy(Frame.data() + std::size_t{y} * kLifeWidth, Boards.Board[Boards.Current].Row(y),
+                  kLifeWidth);
+    // The frame counts as read, so the copies stay.
+    asm volatile("" : : "r"(Frame.data()) : "memory");
   }
 };
