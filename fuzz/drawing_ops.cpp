@@ -79,6 +79,21 @@ Operation Operation::Read(Input& in, uint16_t width, uint16_t height) {
   op.colour_ = static_cast<uint8_t>(1 + in.Byte() % 200);
   const bool all = width != 0 && height != 0;
   op.kind_ = static_cast<Kind>(byte % (all ? kAllKinds : kClippedKinds));
+  op.ReadArguments(in, width, height);
+  return op;
+}
+
+Operation Operation::ReadShape(Input& in, uint16_t width, uint16_t height) {
+  Operation op;
+  const uint8_t byte = in.Byte();
+  op.colour_ = static_cast<uint8_t>(1 + in.Byte() % 200);
+  op.kind_ = static_cast<Kind>(kFillCircle + byte % (kShapeKinds - kFillCircle));
+  op.ReadArguments(in, width, height);
+  return op;
+}
+
+void Operation::ReadArguments(Input& in, uint16_t width, uint16_t height) {
+  Operation& op = *this;
   switch (op.kind_) {
     case kHLine:
     case kVLine:
@@ -191,11 +206,33 @@ Operation Operation::Read(Input& in, uint16_t width, uint16_t height) {
       op.a_[5] = static_cast<int16_t>(op.a_[3] + h - 1);
       break;
     }
+    case kFillCircle:
+      for (int i = 0; i < 3; ++i) op.a_[i] = in.Short();
+      break;
+    case kEllipse:
+    case kFillEllipse:
+      for (int i = 0; i < 4; ++i) op.a_[i] = in.Short();
+      break;
+    case kFillAnyPolygon:
+      op.rule_ = (in.Byte() & 1) != 0 ? graphics::FillRule::NonZero : graphics::FillRule::EvenOdd;
+      op.points_ = ReadPoints(in, in.Byte() % kMostPoints);
+      break;
+    case kFloodFill: {
+      // Mostly a seed on the surface; now and then anywhere.
+      const bool anywhere = (in.Byte() & 3) == 0 || width == 0 || height == 0;
+      op.a_[0] = in.Short();
+      op.a_[1] = in.Short();
+      if (!anywhere) {
+        op.a_[0] = Inside(op.a_[0], width);
+        op.a_[1] = Inside(op.a_[1], height);
+      }
+      break;
+    }
     case kCopySurface:
-    case kClear: break;
+    case kClear:
+    case kFlipVertical:
     default: break;
   }
-  return op;
 }
 
 void Operation::CheckSourceUnchanged(const char* what) {
@@ -209,7 +246,8 @@ const char* Operation::Name() const {
   static const char* const names[] = {
       "HLine",  "VLine",    "ClipLine",   "FillRect",    "Rectangle", "Polygon",     "FillPolygon",
       "Circle", "Arc",      "QuadBezier", "CubicBezier", "BSpline",   "StretchCopy", "PutPixel",
-      "Line",   "PutImage", "GetImage",   "PutSprite",   "CopyRect",  "CopySurface", "Clear"};
+      "Line",   "PutImage", "GetImage",   "PutSprite",   "CopyRect",  "CopySurface", "Clear",
+      "FillCircle", "Ellipse", "FillEllipse", "FillAnyPolygon", "FloodFill", "FlipVertical"};
   return names[kind_];
 }
 
@@ -262,6 +300,12 @@ void Operation::Draw(graphics::Surface& s) {
     case kCopyRect: s.CopyRect(a[0], a[1], Pattern().Surface(), a[2], a[3], a[4], a[5]); break;
     case kCopySurface: s.CopySurface(Pattern().Surface()); break;
     case kClear: s.Clear(c); break;
+    case kFillCircle: s.FillCircle(a[0], a[1], a[2], c); break;
+    case kEllipse: s.Ellipse(a[0], a[1], a[2], a[3], c); break;
+    case kFillEllipse: s.FillEllipse(a[0], a[1], a[2], a[3], c); break;
+    case kFillAnyPolygon: s.FillAnyPolygon(count, points_.data(), rule_, c); break;
+    case kFloodFill: s.FloodFill(a[0], a[1], c); break;
+    case kFlipVertical: s.FlipVertical(); break;
     default: break;
   }
 }

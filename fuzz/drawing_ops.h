@@ -24,8 +24,12 @@ class Operation {
   // source). With `width` and `height` given, the operations that do not
   // clip come too, their arguments brought inside a surface of that size:
   // PutPixel (any arguments; it discards), Line, PutImage, GetImage,
-  // PutSprite, CopyRect, CopySurface and Clear.
+  // PutSprite, CopyRect, CopySurface and Clear, and the filled shapes
+  // (FillCircle, Ellipse, FillEllipse, FillAnyPolygon, FloodFill).
   static Operation Read(Input& in, uint16_t width = 0, uint16_t height = 0);
+  // One of the filled shapes or FlipVertical, with any 16-bit arguments;
+  // FloodFill's seed mostly brought inside a surface of `width` x `height`.
+  static Operation ReadShape(Input& in, uint16_t width, uint16_t height);
 
   const char* Name() const;
   bool Clears() const { return kind_ == kClear; }
@@ -35,8 +39,9 @@ class Operation {
   // Draws on `s`; GetImage leaves the block it read in Output().
   void Draw(graphics::Surface& s);
   const std::vector<uint8_t>& Output() const { return output_; }
-  // Draws on the plain plotter (plotter.h): the spans, rectangles, ClipLine
-  // and Polygon; false for the operations it does not draw.
+  // Draws on the plain plotter (plotter.h): the spans, rectangles, ClipLine,
+  // Polygon, the filled shapes and FlipVertical; false for the operations
+  // it does not draw.
   bool Plot(Plotter& plotter) const;
 
  private:
@@ -63,13 +68,23 @@ class Operation {
     kCopyRect,
     kCopySurface,
     kClear,
-    kAllKinds
+    kFillCircle,
+    kEllipse,
+    kFillEllipse,
+    kFillAnyPolygon,
+    kFloodFill,
+    kAllKinds,
+    kFlipVertical = kAllKinds,
+    kShapeKinds
   };
+
+  void ReadArguments(Input& in, uint16_t width, uint16_t height);
 
   Kind kind_ = kHLine;
   uint8_t colour_ = 1;
   int16_t a_[8] = {};
   uint16_t w_[3] = {};
+  graphics::FillRule rule_ = graphics::FillRule::EvenOdd;
   std::vector<graphics::Point> points_;
   std::vector<uint8_t> bytes_;  // an image or sprite block
   std::vector<uint8_t> output_;

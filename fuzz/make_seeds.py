@@ -129,6 +129,23 @@ def clipped_drawing():
         [(0, -500), (3, 2000), (-4, 1199)])
 
 
+def filled_shapes():
+    # Kinds: 0 FillCircle, 1 Ellipse, 2 FillEllipse, 3 FillAnyPolygon (a rule
+    # byte, odd for non-zero), 4 FloodFill (a byte, 0 for a seed anywhere),
+    # 5 FlipVertical.
+    board = w(40) + w(30)
+    star = points([(20, 0), (32, 29), (1, 10), (39, 10), (8, 29)])
+    yield "circles", board + op(0, 1, 20, 15, 9) + op(1, 2, 20, 15, 12, 5) + op(2, 3, -3, 28, 20, 6)
+    yield "star_both_rules", board + bytes([3, 4, 0]) + star + bytes([3, 5, 1]) + star
+    yield "fill_walls", board + op(1, 6, 20, 15, 15, 10) + op(1, 7, 20, 15, 6, 12) + bytes(
+        [4, 8, 1]) + s(20) + s(15) + bytes([4, 9, 1]) + s(0) + s(0) + bytes([5, 0])
+    yield "seed_outside", board + op(0, 1, 5, 5, 3) + bytes([4, 2, 0]) + s(-1) + s(3)
+    yield "extremes", w(0x8000 | 300) + w(0x8000 | 200) + op(0, 1, -32768, 32767, 32767) + op(
+        2, 2, 32767, -32768, 32767, 1) + bytes([3, 3, 1]) + points(
+            [(-32768, -32768), (32767, 0), (-32768, 32767), (100, 100)]) + bytes([5, 0])
+    yield "no_pixels", w(0) + w(0) + op(0, 1, 0, 0, 4) + bytes([4, 2, 1]) + s(0) + s(0) + bytes([5, 0])
+
+
 def screen_drawing():
     # Each operation follows a choice byte: 0 draws it; 7 (the low three bits
     # set) reaches for a row past the row table instead (a row word, a byte
@@ -140,7 +157,9 @@ def screen_drawing():
            bytes([16, 0]) + s(5) + s(5) + s(60) + s(40),
            bytes([17, 0, 3]) + w(30) + w(20) + bytes([2, 0, 10, 5, 7, 1, 1, 3, 9, 9]),
            bytes([18, 0, 30, 20]) + w(250) + w(100) + bytes([3, 4]), bytes([19, 0]),
-           op(7, 8, 160, 100, 90)]
+           op(7, 8, 160, 100, 90), op(21, 9, 100, 80, 50), op(22, 10, 200, 120, 90, 30),
+           op(23, 11, 40, 150, 30, 60), bytes([24, 12, 1]) + points([(10, 10), (300, 60), (20, 190), (250, 5)]),
+           bytes([25, 13, 1]) + s(0) + s(0)]
     drawn = b"".join(b"\x00" + o for o in ops)
     whole = b"\x00"  # no view
     for n, mode in enumerate([0x13, 0x100, 0x101, 0x103]):
@@ -181,6 +200,7 @@ def main():
                         ("unpack_image", unpack_image), ("put_sprite", put_sprite),
                         ("run_length_round_trip", run_length_round_trip),
                         ("pcx_round_trip", pcx_round_trip), ("clipped_drawing", clipped_drawing),
+                        ("filled_shapes", filled_shapes),
                         ("screen_drawing", screen_drawing), ("terminal_picture", terminal_picture),
                         ("gif_animation", gif_animation)]:
         folder = os.path.join(HERE, "corpus", name)

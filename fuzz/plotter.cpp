@@ -130,6 +130,12 @@ bool Operation::Plot(Plotter& plotter) const {
     case kFillRect: plotter.FillRect(a[0], a[1], a[2], a[3], colour_); return true;
     case kRectangle: plotter.Rectangle(a[0], a[1], a[2], a[3], colour_); return true;
     case kPolygon: plotter.Polygon(points_, colour_); return true;
+    case kFillCircle: plotter.FillCircle(a[0], a[1], a[2], colour_); return true;
+    case kEllipse: plotter.Ellipse(a[0], a[1], a[2], a[3], colour_); return true;
+    case kFillEllipse: plotter.FillEllipse(a[0], a[1], a[2], a[3], colour_); return true;
+    case kFillAnyPolygon: plotter.FillAnyPolygon(points_, rule_, colour_); return true;
+    case kFloodFill: plotter.FloodFill(a[0], a[1], colour_); return true;
+    case kFlipVertical: plotter.FlipVertical(); return true;
     default: return false;
   }
 }

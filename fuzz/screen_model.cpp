@@ -62,6 +62,11 @@ void ScreenModel::PutPixel(int16_t x, int16_t y, uint8_t colour) {
   Byte(At(x, y)) = colour;
 }
 
+uint8_t ScreenModel::GetPixel(int16_t x, int16_t y) {
+  if (U(x) > U(MaxX) || U(y) > U(MaxY)) return 0;
+  return Byte(At(x, y));
+}
+
 void ScreenModel::HLine(int16_t x1, int16_t x2, int16_t y, uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
   if (U(y) > U(MaxY)) return;

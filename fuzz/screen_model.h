@@ -28,6 +28,7 @@ class ScreenModel : public graphics::Surface {
   const std::vector<uint8_t>& Memory() const { return memory_; }
 
   void PutPixel(int16_t x, int16_t y, uint8_t colour) override;
+  uint8_t GetPixel(int16_t x, int16_t y) override;
   void PutImage(int16_t x, int16_t y, graphics::FlatPointer image) override;
   void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                 graphics::FlatPointer image) override;
