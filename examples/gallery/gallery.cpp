@@ -1,11 +1,11 @@
 // gallery: draws the whole library, one family of operations per labelled
-// panel, on a 1024 x 768 screen and writes the picture as a PNG.
+// panel, on a 1280 x 1024 screen and writes the picture as a PNG.
 //
 //   gallery [--profile=NAME] OUT.png
 //
 // Every panel is a view of one off-screen board, so each figure is clipped
 // at its panel's borders; the board is then copied to the screen in VBE mode
-// 105h (through the banked window or the linear frame buffer, as the adapter
+// 107h (through the banked window or the linear frame buffer, as the adapter
 // profile offers), and the screen's last picture is written out.
 #include <CLI/CLI.hpp>
 
@@ -28,9 +28,9 @@ namespace {
 
 using lifebench::graphics::Surface;
 
-constexpr uint16_t kMode = 0x105;  // 1024 x 768, 256 colours
-constexpr int kWidth = 1024, kHeight = 768;
-constexpr int kColumns = 5, kGap = 4, kLabelHeight = 12, kRowGap = 10;
+constexpr uint16_t kMode = 0x107;  // 1280 x 1024, 256 colours
+constexpr int kWidth = 1280, kHeight = 1024;
+constexpr int kColumns = 6, kGap = 4, kLabelHeight = 12, kRowGap = 10;
 // Exit statuses of the drawing run.
 constexpr int kNoDisplay = 3, kNoMemory = 4;
 
@@ -57,6 +57,10 @@ constexpr Panel kPanels[] = {
     {"SetPaletteEntry", PaletteRamp},
     {"Pack/UnpackPcxRuns", PcxRoundTrip},
     {"Pack/UnpackRuns", RunLengthRoundTrip},
+    {"FillCircle,(Fill)Ellipse", FilledEllipses},
+    {"FillAnyPolygon", AnyPolygons},
+    {"FloodFill", FloodFills},
+    {"FlipVertical", VerticalMirror},
 };
 
 std::vector<uint16_t> g_blocks;  // freed when the gallery is drawn
@@ -124,7 +128,7 @@ uint16_t NewBlock(uint32_t size) {
 int main(int argc, char** argv) {
   CLI::App cli(
       "Draws every family of the library's operations in a labelled panel of its own "
-      "on a 1024x768 screen (VBE mode 105h) and writes the picture as a PNG.",
+      "on a 1280x1024 screen (VBE mode 107h) and writes the picture as a PNG.",
       "gallery");
   std::string out;
   lifebench::machine::MachineConfig config;
@@ -164,7 +168,7 @@ int main(int argc, char** argv) {
   lifebench::machine::Machine pc(config);
   const int status = pc.Runtime().Run({lifebench::pmode::Startup, lifebench::graphics::Startup},
                                       gallery::DrawGallery);
-  if (status == gallery::kNoDisplay) std::fprintf(stderr, "gallery: mode 105h cannot be set\n");
+  if (status == gallery::kNoDisplay) std::fprintf(stderr, "gallery: mode 107h cannot be set\n");
   if (status == gallery::kNoMemory) std::fprintf(stderr, "gallery: no memory for a board\n");
   if (status != 0) return status;
   std::string error;

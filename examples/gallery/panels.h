@@ -57,6 +57,13 @@ void PaletteRamp(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSur
 void PcxRoundTrip(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
 void RunLengthRoundTrip(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
 
+// The filled shapes: circles and ellipses, any polygon, flood fills, the
+// vertical flip.
+void FilledEllipses(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void AnyPolygons(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void FloodFills(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void VerticalMirror(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+
 // A board of its own, freed by Done; the gallery stops when none is left.
 lifebench::graphics::Surface& NewBoard(uint16_t width, uint16_t height);
 void FreeBoard(lifebench::graphics::Surface& board);
