@@ -128,6 +128,18 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
 
 // --- CopySurface -------------------------------------------------------------
 
+// A pixman a8 image over page-aligned host pixels, scribbled with `seed`
+// (0: left zero), for the copies' pixman_image_composite peer: PIXMAN_OP_SRC
+// from a8 to a8 moves the bytes as they are.
+struct PixmanImage {
+  PixmanImage(Size size, int seed)
+      : Pixels(Bytes(size)), Image(size, Pixels.data(), size.Width) {
+    if (seed != 0) Scribble(Pixels.data(), Pixels.size(), seed);
+  }
+  peers::HostBuffer Pixels;
+  peers::Image8 Image;
+};
+
 void CopySurfaceGroup(Size size) {
   Group(std::string("CopySurface"), size.Name(), Work{double(Bytes(size)), 1})
       .Limit("memcpy",
@@ -146,6 +158,15 @@ void CopySurfaceGroup(Size size) {
               auto to = std::make_shared<peers::Surface8>(size);
               Scribble(from->Pixels(), Bytes(size), 31);
               return [from, to] { SDL_BlitSurface(from->get(), nullptr, to->get(), nullptr); };
+            })
+      .Peer("pixman_composite",
+            [size](comparison::Setup&) -> Body {
+              auto from = std::make_shared<PixmanImage>(size, 31);
+              auto to = std::make_shared<PixmanImage>(size, 0);
+              return [from, to, size] {
+                pixman_image_composite(PIXMAN_OP_SRC, from->Image.get(), nullptr, to->Image.get(),
+                                       0, 0, 0, 0, 0, 0, size.Width, size.Height);
+              };
             })
       .Ours([size](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
@@ -182,6 +203,22 @@ void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures:
               body();
               comparison::KeepPicture(group + "/SDL_BlitSurface", to->Pixels(), to->Pitch(),
                                       size.Height);
+              return body;
+            })
+      .Peer("pixman_composite",
+            [size, shared, group](comparison::Setup&) -> Body {
+              auto from = std::make_shared<PixmanImage>(size, 32);
+              auto to = std::make_shared<PixmanImage>(size, 0);
+              auto body = [from, to, shared] {
+                for (const auto& m : *shared)
+                  pixman_image_composite(PIXMAN_OP_SRC, from->Image.get(), nullptr,
+                                         to->Image.get(), m.From.X1, m.From.Y1, 0, 0, m.ToX,
+                                         m.ToY, static_cast<uint16_t>(m.From.Width()),
+                                         static_cast<uint16_t>(m.From.Height()));
+              };
+              body();
+              comparison::KeepPicture(group + "/pixman_composite", to->Pixels.data(),
+                                      size.Width, size.Height);
               return body;
             })
       .Ours([size, shared, group](comparison::Setup& state) -> Body {
