@@ -77,15 +77,16 @@ struct Units {
 // a wider one GCC builds the broadcast byte by byte on the stack.
 template <std::size_t kBytes, class Lane>
 LIFEBENCH_CLONE_BODY void StoreUnits(uint8_t* p, uint32_t count, uint8_t value) {
+  // No lambda for the unit's stores: with the lane captured in one, GCC
+  // builds the broadcast in the clones a byte at a time.
   const Lane lane = Lane{} + value;
-  auto store = [&lane](uint8_t* q) {
-    for (std::size_t i = 0; i < kBytes; i += sizeof(Lane)) std::memcpy(q + i, &lane, sizeof(Lane));
-  };
   uint8_t* last = p + count - kBytes;
-  store(p);
+  for (std::size_t i = 0; i < kBytes; i += sizeof(Lane)) std::memcpy(p + i, &lane, sizeof(Lane));
   auto* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + kBytes) & ~(kBytes - 1));
-  for (; q < last; q += kBytes) store(q);
-  store(last);
+  for (; q < last; q += kBytes)
+    for (std::size_t i = 0; i < kBytes; i += sizeof(Lane)) std::memcpy(q + i, &lane, sizeof(Lane));
+  for (std::size_t i = 0; i < kBytes; i += sizeof(Lane))
+    std::memcpy(last + i, &lane, sizeof(Lane));
 }
 
 }  // namespace lifebench::graphics::flat
