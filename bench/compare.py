@@ -5,11 +5,14 @@
     python3 bench/compare.py --repetitions 5 --filter 'Clear|FillRect'
     python3 bench/compare.py --json run.json  # also keep the raw Google Benchmark output
     python3 bench/compare.py --from run.json  # print the table of an earlier run
+    python3 bench/compare.py --levels all     # one run per processor level this CPU runs
 
 Each row is one case of one operation: our time per iteration, the fastest
-peer's, the memory limit's (memset or memcpy of the same bytes), and the two
-ratios as speeds: ours/peer = peer time / our time (above 1: we are faster),
-ours/limit = limit time / our time (1: we run at the memory limit). Times and
+peer's, the memory limit's (memset or memcpy of the same bytes, or the same
+rows stored inline), and the two ratios as speeds: "peer time / ours"
+(above 1: we are faster) and "limit time / ours" (1: we run at the memory
+limit). The goal column says "met" or what was missed only for rows that
+have a goal. Times and
 ratios come from the paired rounds that our benchmark of each row runs after
 its own timing: every side in turn, a slice of about a millisecond each,
 round after round, so each ratio compares the sides over the same stretch of
@@ -18,7 +21,12 @@ Our time is the median of our slices; another side's time is ours times its
 ratio, so that the times shown stand in the proportion the ratios measured.
 The repetitions of all benchmarks are interleaved in random order. A row with
 references (boards with no machine beneath them) compares ours with the
-fastest of them; the Life loop's goal, and HLine's, is set against it.
+fastest of them; the Life loop's goal, HLine's row by row and the narrowest
+squares', is set against it.
+
+--levels runs the benchmark binary once per processor level (baseline, v2,
+v3, v4) with LIFEBENCH_PROCESSOR_LEVEL set, and prints a table for each;
+--json then saves every level's run in one file, which --from replays.
 """
 
 import argparse
@@ -36,13 +44,31 @@ BINARY = os.path.join(ROOT, "build", "release", "bench", "lifebench_bench")
 PIXEL_BY_PIXEL = {"Circle", "Arc"}
 # Bulk operations: within 10% of the memory limit at 1280 x 1024.
 BULK = {"Clear", "FillRect", "CopySurface", "CopyRect", "PutImage", "GetImage"}
-# The Life loop and HLine row by row: within 85% of the fastest reference
-# board. Elsewhere a reference (a board with no machine) is shown for what
+# The Life loop, HLine row by row and the squares of 1 and 2 pixels a side:
+# within 85% of the fastest reference board, which makes the same virtual
+# calls with no machine beneath it. Elsewhere a reference is shown for what
 # the machine costs, without a goal of its own.
 REFERENCE_GOAL = {"NextGeneration", "GenerationLoop", "HLineFullWidth"}
-# Rectangles k x k and full-width rows: within 10% of the limit in every case.
+SQUARES = {"CopyRectSquare", "FillRectSquare"}
+NARROW_SQUARES = {"k1", "k2"}
+# Rectangles k x k from k = 3 (against the same rows stored inline) and
+# full-width rows: within 10% of the limit in every case; HLine row by row
+# only from 1024 pixels wide, where one call a row can reach memset a row.
 ROWS = {"CopyRectSquare", "FillRectSquare", "CopyRectFullWidth", "FillRectFullWidth",
         "HLineFullWidth"}
+LEVELS = ["baseline", "v2", "v3", "v4"]
+
+
+def reference_goal(op, case):
+    return op in REFERENCE_GOAL or (op in SQUARES and case in NARROW_SQUARES)
+
+
+def limit_goal(op, case):
+    if op in SQUARES:
+        return case not in NARROW_SQUARES
+    if op == "HLineFullWidth":
+        return int(case.split("x")[0]) >= 1024
+    return op in ROWS or (op in BULK and case.startswith("1280x1024"))
 
 
 # Row order of the table: the surface operations, the drawing primitives, the loop.
@@ -60,7 +86,7 @@ def build():
     subprocess.run(["cmake", "--build", "--preset", "release"], cwd=ROOT, check=True)
 
 
-def run(args):
+def run(args, level=None):
     cmd = [BINARY, "--benchmark_format=json",
            f"--benchmark_repetitions={args.repetitions}",
            "--benchmark_enable_random_interleaving=true",
@@ -70,8 +96,62 @@ def run(args):
         cmd = ["taskset", "--cpu-list", args.pin] + cmd
     if args.filter:
         cmd.append(f"--benchmark_filter={args.filter}")
-    out = subprocess.run(cmd, cwd=ROOT, check=True, stdout=subprocess.PIPE).stdout
-    return json.loads(out)
+    env = dict(os.environ)
+    if level is not None:
+        env["LIFEBENCH_PROCESSOR_LEVEL"] = level
+    out = subprocess.run(cmd, cwd=ROOT, check=True, stdout=subprocess.PIPE, env=env).stdout
+    data = json.loads(out)
+    data["context"]["cpu_model"] = cpu_model()
+    return data
+
+
+def cpu_model():
+    """The processor's name and family/model, as lscpu gives them."""
+    fields = {}
+    try:
+        out = subprocess.run(["lscpu"], check=True, stdout=subprocess.PIPE, text=True).stdout
+        for line in out.splitlines():
+            key, _, value = line.partition(":")
+            fields[key.strip()] = value.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "?"
+    return (f"{fields.get('Model name', '?')} (family {fields.get('CPU family', '?')}, "
+            f"model {fields.get('Model', '?')})")
+
+
+# The flags /proc/cpuinfo shows for what each level adds, as the library's
+# dispatch checks them.
+LEVEL_FLAGS = {
+    "v2": {"popcnt", "ssse3", "sse4_1", "sse4_2"},
+    "v3": {"avx", "avx2", "bmi1", "bmi2", "fma"},
+    "v4": {"avx512f", "avx512bw", "avx512cd", "avx512dq", "avx512vl"},
+}
+
+
+def highest_level():
+    flags = set()
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("flags"):
+                flags = set(line.split(":", 1)[1].split())
+                break
+    highest = "baseline"
+    for level in ("v2", "v3", "v4"):
+        if not LEVEL_FLAGS[level] <= flags:
+            break
+        highest = level
+    return highest
+
+
+def levels_to_run(spec):
+    """The levels --levels names; "all" is every level up to the processor's."""
+    if spec == "all":
+        return LEVELS[:LEVELS.index(highest_level()) + 1]
+    levels = spec.split(",")
+    for level in levels:
+        if level not in LEVELS:
+            sys.exit(f"compare.py: --levels: {level!r} is not one of {', '.join(LEVELS)} or all")
+    return levels
 
 
 SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -172,8 +252,8 @@ def table(results):
 
     order.sort(key=lambda k: (OP_ORDER.index(k[0]) if k[0] in OP_ORDER else len(OP_ORDER),
                               k[0], natural(k[1])))
-    rows = [("operation", "case", "ours", "peer", "limit", "ours/peer", "ours/limit", "goal",
-             "same px", "near px")]
+    rows = [("operation", "case", "ours", "peer", "limit", "peer time / ours",
+             "limit time / ours", "goal", "same px", "near px")]
     for key in order:
         op, case = key
         g = groups[key]
@@ -202,20 +282,25 @@ def table(results):
             peer_lines.append((None, "-", "-"))
         goal = ""
         if ours_s:
+            goals = 0
             misses = []
             timed_peers = [e for e in g["peers"].values() if "seconds" in e]
             timed_references = [e for e in g["references"].values() if "seconds" in e]
             if timed_peers:
+                goals += 1
                 need = 1.5 if op in PIXEL_BY_PIXEL else 1.0
                 if min(ratio(e, ours_s) for e in timed_peers) < need:
                     misses.append(f"peer<{need}")
-            if timed_references and op in REFERENCE_GOAL:
+            if timed_references and reference_goal(op, case):
+                goals += 1
                 if min(ratio(e, ours_s) for e in timed_references) < 0.85:
                     misses.append("reference<0.85")
-            bulk = op in BULK and case.startswith("1280x1024")
-            if (bulk or op in ROWS) and vs_limit is not None and vs_limit < 0.9:
-                misses.append("limit<0.9")
-            goal = "missed " + ",".join(misses) if misses else "met"
+            if limit_goal(op, case) and vs_limit is not None:
+                goals += 1
+                if vs_limit < 0.9:
+                    misses.append("limit<0.9")
+            if goals:
+                goal = "missed " + ",".join(misses) if misses else "met"
         counters = ours.get("counters", {}) if ours else {}
 
         def agreement(kind, peer):
@@ -250,6 +335,8 @@ def main():
                         "time the thread waited for a processor on a loaded machine")
     p.add_argument("--json", help="write the raw benchmark output here")
     p.add_argument("--from", dest="source", help="print the table of a saved run")
+    p.add_argument("--levels", help="processor levels to run at, comma-separated "
+                                    "(baseline,v2,v3,v4), or all that this CPU runs")
     p.add_argument("--no-build", action="store_true")
     args = p.parse_args()
     if args.source:
@@ -258,16 +345,25 @@ def main():
     else:
         if not args.no_build:
             build()
-        data = run(args)
+        if args.levels:
+            data = {"levels": {level: run(args, level) for level in levels_to_run(args.levels)}}
+        else:
+            data = run(args)
         if args.json:
             with open(args.json, "w") as f:
                 json.dump(data, f, indent=1)
-    ctx = data.get("context", {})
-    print(f"{ctx.get('date', '')}  {ctx.get('num_cpus', '?')} CPUs at "
-          f"{ctx.get('mhz_per_cpu', '?')} MHz, load {ctx.get('load_avg', '?')}")
-    print(f"times: ours from paired rounds, the other sides ours x their paired ratio "
-          f"({args.clock} time for a side without them); medians of the repetitions")
-    print(table(paired(medians(data, args.clock))))
+    runs = data["levels"] if "levels" in data else {None: data}
+    for level, level_data in runs.items():
+        ctx = level_data.get("context", {})
+        if level is not None:
+            print(f"\n## Processor level {level}\n")
+        print(f"{ctx.get('date', '')}  {ctx.get('cpu_model', '?')}, {ctx.get('num_cpus', '?')} "
+              f"CPUs at {ctx.get('mhz_per_cpu', '?')} MHz, load {ctx.get('load_avg', '?')}; "
+              f"clones at {ctx.get('processor_level', '?')} (this CPU runs up to "
+              f"{ctx.get('highest_processor_level', '?')})")
+        print(f"times: ours from paired rounds, the other sides ours x their paired ratio "
+              f"({args.clock} time for a side without them); medians of the repetitions\n")
+        print(table(paired(medians(level_data, args.clock))))
 
 
 if __name__ == "__main__":

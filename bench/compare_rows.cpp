@@ -1,7 +1,9 @@
 // Rows against the memory limit: CopyRect and FillRect of k-by-k squares
 // (k from 1 to 64, where the cost per row counts most) against memcpy or
-// memset of each row (CopyRect also against a board with no machine, whose
-// CopyRect takes Surface's inline copies), and whole surfaces of full-width
+// memset of each row for k of 1 and 2 and the same rows stored inline from
+// k = 3 up, and against a board with no machine making the same virtual
+// call (whose CopyRect and FillRect take Surface's inline row stores), and
+// whole surfaces of full-width
 // rows at every mode width against one memset or memcpy of the block
 // (HLine, a row a call, against one memset a row and against a board with
 // no machine).
@@ -37,6 +39,11 @@ const Size kModeSizes[] = {{320, 200}, {640, 400},  {640, 480},
 
 using row_limits::Bytes;
 
+// Squares up to this side are limited by one memset or memcpy call a row;
+// wider ones by the same rows stored inline, which no call a row can match
+// once the row is a few bytes wide.
+constexpr int kCallPerRowLimit = 2;
+
 // Appended rather than "k" + ...: GCC 12 warns falsely (-Wrestrict) on the
 // literal inserted in front.
 std::string SideName(int k) { return std::string(1, 'k').append(std::to_string(k)); }
@@ -45,8 +52,12 @@ void CopySquares(int k) {
   auto moves = std::make_shared<const std::vector<figures::Move>>(
       figures::Moves(figures::Rects(kSquaresOn, kSquares, k, k, 40), kSquaresOn, 41));
   Size size = kSquaresOn;
-  Group("CopyRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares})
-      .Limit("memcpy", row_limits::MemcpyEachRow(size, moves, [](uint8_t*, std::size_t) {}))
+  Group group("CopyRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares});
+  if (k <= kCallPerRowLimit)
+    group.Limit("memcpy", row_limits::MemcpyEachRow(size, moves, [](uint8_t*, std::size_t) {}));
+  else
+    group.Limit("inline_copies", row_limits::InlineCopyEachRow(size, moves));
+  group
       .Reference("layout_reference",
                  [size, moves](comparison::Setup&) -> Body {
                    auto from = std::make_shared<LayoutBoard>(size.Width, size.Height);
@@ -74,8 +85,23 @@ void FillSquares(int k) {
   auto rects =
       std::make_shared<const std::vector<Rect>>(figures::Rects(kSquaresOn, kSquares, k, k, 42));
   Size size = kSquaresOn;
-  Group("FillRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares})
-      .Limit("memset", row_limits::MemsetEachRow(size, rects))
+  Group group("FillRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares});
+  if (k <= kCallPerRowLimit)
+    group.Limit("memset", row_limits::MemsetEachRow(size, rects));
+  else
+    group.Limit("inline_stores", row_limits::InlineFillEachRow(size, rects));
+  group
+      .Reference("layout_reference",
+                 [size, rects](comparison::Setup&) -> Body {
+                   auto board = std::make_shared<LayoutBoard>(size.Width, size.Height);
+                   return [board, rects] {
+                     for (std::size_t i = 0; i < rects->size(); ++i) {
+                       const Rect& r = (*rects)[i];
+                       board->FillRect(r.X1, r.Y1, r.X2, r.Y2, figures::ColourOf(i));
+                     }
+                     benchmark::ClobberMemory();
+                   };
+                 })
       .Ours([size, rects](comparison::Setup& state) -> Body {
         auto boards = std::make_shared<our_side::Boards>();
         graphics::Surface& s = boards->Add(state, size);

@@ -79,3 +79,25 @@ void LayoutBoard::CopyRect(int16_t dest_x, int16_t dest_y, LayoutBoard& source, 
   else
     copy_rows([](uint8_t* t, const uint8_t* f, uint32_t n) { std::memmove(t, f, n); });
 }
+
+void LayoutBoard::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+  if (x1 == x2 && y1 == y2) {
+    if (static_cast<uint16_t>(x1) <= MaxX && static_cast<uint16_t>(y1) <= MaxY)
+      Memory[BaseOffset + RowOffset[static_cast<uint16_t>(y1)] + static_cast<uint16_t>(x1)] =
+          colour;
+    return;
+  }
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (!lifebench::graphics::ClipSpan(x1, x2, MaxX) || !lifebench::graphics::ClipSpan(y1, y2, MaxY))
+    return;
+  auto count = static_cast<uint32_t>(x2 - x1 + 1);
+  uint8_t* first = Memory + BaseOffset + static_cast<uint16_t>(x1);
+  for (int y = y1; y <= y2; ++y) {
+    uint8_t* row = first + RowOffset[y];
+    if (count <= 64)
+      lifebench::graphics::flat::FillShort(row, count, colour);
+    else
+      std::memset(row, colour, count);
+  }
+}

@@ -55,6 +55,10 @@ class LayoutBoard {
   // table are the caller's to avoid.
   virtual void CopyRect(int16_t dest_x, int16_t dest_y, LayoutBoard& source, int16_t x1, int16_t y1,
                         int16_t x2, int16_t y2);
+  // Surface's FillRect without the machine: corners sorted and clipped, a
+  // single pixel one byte, rows of up to 64 bytes the inline stores
+  // Surface's short spans take, longer ones a memset each.
+  virtual void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 
   const uint8_t* Row(uint16_t y) const { return Memory + BaseOffset + RowOffset[y]; }
 

@@ -1,6 +1,6 @@
-// The memory limits of rectangle fills and copies: memset or memcpy of each
-// row of every figure on plain host memory, shared by the comparisons that
-// time rectangles.
+// The memory limits of rectangle fills and copies on plain host memory,
+// shared by the comparisons that time rectangles: memset or memcpy of each
+// row of every figure, or for narrow rows the same rows stored inline.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include "comparison.h"
 #include "figures.h"
 #include "host_buffer.h"
+#include "lifebench/graphics/surface/flat_access.h"
 
 namespace lifebench::row_limits {
 
@@ -51,6 +52,48 @@ comparison::Prepare MemcpyEachRow(figures::Size size, Moves moves, Fill fill) {
           std::memcpy(to->data() + w * (m.ToY + r) + m.ToX,
                       from->data() + w * (m.From.Y1 + r) + m.From.X1,
                       static_cast<std::size_t>(m.From.Width()));
+      benchmark::ClobberMemory();
+    };
+  };
+}
+
+// The rows of each rectangle (1 to 64 bytes wide) stored inline, as a
+// loop written for these rows alone would store them: no call, nothing
+// checked. A stronger limit than a memset a row once a row is a few bytes
+// wide.
+inline comparison::Prepare InlineFillEachRow(figures::Size size, Rects rects) {
+  return [size, rects](comparison::Setup&) -> comparison::Body {
+    auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
+    return [buffer, rects, size] {
+      for (std::size_t i = 0; i < rects->size(); ++i) {
+        const figures::Rect& r = (*rects)[i];
+        for (int y = r.Y1; y <= r.Y2; ++y)
+          graphics::flat::FillShort(buffer->data() + std::size_t{size.Width} * y + r.X1,
+                                    static_cast<uint32_t>(r.Width()), figures::ColourOf(i));
+      }
+      benchmark::ClobberMemory();
+    };
+  };
+}
+
+// The rows of each move (1 to 64 bytes wide) copied inline, the copy chosen
+// once per move for all its rows; no call, nothing checked.
+inline comparison::Prepare InlineCopyEachRow(figures::Size size, Moves moves) {
+  return [size, moves](comparison::Setup&) -> comparison::Body {
+    auto from = std::make_shared<peers::HostBuffer>(Bytes(size));
+    auto to = std::make_shared<peers::HostBuffer>(Bytes(size));
+    return [from, to, moves, size] {
+      std::size_t w = size.Width;
+      for (const auto& m : *moves) {
+        uint8_t* t = to->data() + w * m.ToY + m.ToX;
+        const uint8_t* f = from->data() + w * m.From.Y1 + m.From.X1;
+        auto rows = static_cast<uint32_t>(m.From.Height());
+        graphics::flat::WithNarrowCopy(static_cast<uint32_t>(m.From.Width()), [&](auto copy_row) {
+          for (uint32_t r = 0; r < rows; ++r)
+            copy_row(t + w * r, f + w * r, static_cast<uint32_t>(m.From.Width()));
+          return rows;
+        });
+      }
       benchmark::ClobberMemory();
     };
   };
