@@ -27,17 +27,17 @@ void DrawSource(Surface& s) {
 using Codec = std::function<void(uint16_t, uint32_t, uint16_t, uint32_t, uint32_t, uint16_t&)>;
 
 void RoundTrip(Surface& s, const Codec& pack, const Codec& unpack) {
-  Surface& source = NewBoard(kSide, kSide);
-  Surface& decoded = NewBoard(kSide, kSide);
-  DrawSource(source);
+  const OwnedSurface source = Board(kSide, kSide);
+  const OwnedSurface decoded = Board(kSide, kSide);
+  DrawSource(*source);
   const uint32_t bytes = uint32_t{kSide} * kSide;
   const uint16_t encoded = NewBlock(3 * bytes);  // room for the worst case of either codec
   uint16_t length = 0;
-  pack(source.Selector, source.BaseOffset, encoded, 0, source.BaseOffset + bytes, length);
+  pack(source->Selector, source->BaseOffset, encoded, 0, source->BaseOffset + bytes, length);
   uint16_t consumed = 0;
-  unpack(encoded, 0, decoded.Selector, decoded.BaseOffset, decoded.BaseOffset + bytes, consumed);
-  s.CopyRect(8, 30, source, 0, 0, kSide - 1, kSide - 1);
-  s.CopyRect(104, 30, decoded, 0, 0, kSide - 1, kSide - 1);
+  unpack(encoded, 0, decoded->Selector, decoded->BaseOffset, decoded->BaseOffset + bytes, consumed);
+  s.CopyRect(8, 30, *source, 0, 0, kSide - 1, kSide - 1);
+  s.CopyRect(104, 30, *decoded, 0, 0, kSide - 1, kSide - 1);
   s.DrawText(8, 10, "board", kWhite);
   s.DrawText(104, 10, "decoded", kWhite);
   char line[48];
@@ -50,10 +50,8 @@ void RoundTrip(Surface& s, const Codec& pack, const Codec& unpack) {
   bool same = true;
   for (int16_t y = 0; y < kSide; ++y)
     for (int16_t x = 0; x < kSide; ++x)
-      same = same && source.GetPixel(x, y) == decoded.GetPixel(x, y);
+      same = same && source->GetPixel(x, y) == decoded->GetPixel(x, y);
   s.DrawText(8, 185, same ? "the same picture" : "pictures differ", same ? kGreen : kRed);
-  FreeBoard(decoded);
-  FreeBoard(source);
 }
 
 }  // namespace

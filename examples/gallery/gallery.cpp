@@ -66,14 +66,14 @@ constexpr Panel kPanels[] = {
 std::vector<uint16_t> g_blocks;  // freed when the gallery is drawn
 
 void DrawGallery() {
-  lifebench::graphics::ScreenSurface& screen =
-      *lifebench::rtl::New<lifebench::graphics::ScreenSurface>();
-  screen.Init();
+  const auto owned_screen = lifebench::graphics::Owned<lifebench::graphics::ScreenSurface>::Make();
+  lifebench::graphics::ScreenSurface& screen = *owned_screen;
   if (!screen.InitMode(kMode)) lifebench::rtl::Halt(kNoDisplay);
   for (unsigned i = 0; i < std::size(kPalette); ++i)
     screen.SetPaletteEntry(static_cast<uint8_t>(i), kPalette[i][0], kPalette[i][1], kPalette[i][2]);
 
-  Surface& board = NewBoard(kWidth, kHeight);
+  const OwnedSurface owned_board = Board(kWidth, kHeight);
+  Surface& board = *owned_board;
   board.Clear(kBlack);
   constexpr int kRows = (std::size(kPanels) + kColumns - 1) / kColumns;
   const int left = (kWidth - kColumns * kPanelWidth - (kColumns - 1) * kGap) / 2;
@@ -95,23 +95,16 @@ void DrawGallery() {
     panel.Done();
   }
   screen.CopySurface(board);
-  FreeBoard(board);
   for (uint16_t& block : g_blocks) lifebench::pmode::FreeFlat(block);
   g_blocks.clear();
-  screen.Done();
 }
 
 }  // namespace
 
-Surface& NewBoard(uint16_t width, uint16_t height) {
-  Surface* board = lifebench::rtl::New<Surface>();
-  if (!board->Allocate(width, height)) lifebench::rtl::Halt(kNoMemory);
-  return *board;
-}
-
-void FreeBoard(Surface& board) {
-  board.Done();
-  lifebench::rtl::Dispose(&board);
+OwnedSurface Board(uint16_t width, uint16_t height) {
+  OwnedSurface board = lifebench::graphics::NewBoard(width, height);
+  if (!board) lifebench::rtl::Halt(kNoMemory);
+  return board;
 }
 
 uint16_t NewBlock(uint32_t size) {

@@ -100,58 +100,55 @@ void Sprites(Surface& s, lifebench::graphics::ScreenSurface&) {
 void CopiedRectangles(Surface& s, lifebench::graphics::ScreenSurface&) {
   // A source board with a motif and a checkerboard; its parts are copied
   // into the panel, the motif whole and then its quarters spread apart.
-  Surface& source = NewBoard(80, 40);
-  DrawMotif(source, 0, 0);
+  const OwnedSurface source = Board(80, 40);
+  DrawMotif(*source, 0, 0);
   for (int16_t y = 0; y < 40; y = static_cast<int16_t>(y + 5))
     for (int16_t x = 40; x < 80; x = static_cast<int16_t>(x + 5))
       if ((x / 5 + y / 5) % 2 == 0)
-        source.FillRect(x, y, static_cast<int16_t>(x + 4), static_cast<int16_t>(y + 4), kOrange);
-  s.CopyRect(10, 10, source, 0, 0, 79, 39);
+        source->FillRect(x, y, static_cast<int16_t>(x + 4), static_cast<int16_t>(y + 4), kOrange);
+  s.CopyRect(10, 10, *source, 0, 0, 79, 39);
   for (int q = 0; q < 4; ++q) {
     const int16_t sx = static_cast<int16_t>(q % 2 * 20), sy = static_cast<int16_t>(q / 2 * 20);
-    s.CopyRect(static_cast<int16_t>(110 + sx * 2), static_cast<int16_t>(10 + sy * 2), source, sx,
+    s.CopyRect(static_cast<int16_t>(110 + sx * 2), static_cast<int16_t>(10 + sy * 2), *source, sx,
                sy, static_cast<int16_t>(sx + 19), static_cast<int16_t>(sy + 19));
   }
   for (int k = 0; k < 5; ++k)
-    s.CopyRect(static_cast<int16_t>(10 + 36 * k), static_cast<int16_t>(100 + 18 * (k % 2)), source,
+    s.CopyRect(static_cast<int16_t>(10 + 36 * k), static_cast<int16_t>(100 + 18 * (k % 2)), *source,
                40, static_cast<int16_t>(5 * k), 79, static_cast<int16_t>(5 * k + 19));
-  s.CopyRect(60, 150, source, 10, 10, 69, 29);  // across both halves
-  FreeBoard(source);
+  s.CopyRect(60, 150, *source, 10, 10, 69, 29);  // across both halves
 }
 
 void Stretches(Surface& s, lifebench::graphics::ScreenSurface&) {
   // One 20 × 20 source, stretched to several sizes; the last runs past the
   // panel's corner and is clipped there.
-  Surface& source = NewBoard(20, 20);
-  source.Clear(kDeepBlue);
-  source.Circle(10, 10, 8, kYellow);
-  source.FillRect(7, 6, 8, 8, kCyan);
-  source.FillRect(12, 6, 13, 8, kCyan);
-  source.Line(6, 13, 14, 13, kPink);
-  source.Rectangle(0, 0, 19, 19, kWhite);
-  s.StretchCopy(10, 10, 29, 29, source, 0, 0, 19, 19);     // 1:1
-  s.StretchCopy(40, 10, 99, 69, source, 0, 0, 19, 19);     // 3 times
-  s.StretchCopy(110, 10, 189, 39, source, 0, 0, 19, 19);   // wide
-  s.StretchCopy(110, 50, 129, 129, source, 0, 0, 19, 19);  // tall
-  s.StretchCopy(10, 40, 19, 49, source, 0, 0, 19, 19);     // halved
-  s.StretchCopy(140, 50, 189, 99, source, 5, 5, 14, 14);   // the middle only
-  s.StretchCopy(10, 140, 260, 300, source, 0, 0, 19, 19);  // past the corner
-  FreeBoard(source);
+  const OwnedSurface source = Board(20, 20);
+  source->Clear(kDeepBlue);
+  source->Circle(10, 10, 8, kYellow);
+  source->FillRect(7, 6, 8, 8, kCyan);
+  source->FillRect(12, 6, 13, 8, kCyan);
+  source->Line(6, 13, 14, 13, kPink);
+  source->Rectangle(0, 0, 19, 19, kWhite);
+  s.StretchCopy(10, 10, 29, 29, *source, 0, 0, 19, 19);     // 1:1
+  s.StretchCopy(40, 10, 99, 69, *source, 0, 0, 19, 19);     // 3 times
+  s.StretchCopy(110, 10, 189, 39, *source, 0, 0, 19, 19);   // wide
+  s.StretchCopy(110, 50, 129, 129, *source, 0, 0, 19, 19);  // tall
+  s.StretchCopy(10, 40, 19, 49, *source, 0, 0, 19, 19);     // halved
+  s.StretchCopy(140, 50, 189, 99, *source, 5, 5, 14, 14);   // the middle only
+  s.StretchCopy(10, 140, 260, 300, *source, 0, 0, 19, 19);  // past the corner
 }
 
 void Mirror(Surface& s, lifebench::graphics::ScreenSurface&) {
   // A board with a label and an arrow, copied, mirrored in place and copied again.
-  Surface& board = NewBoard(180, 60);
-  board.Clear(kDeepRed);
+  const OwnedSurface board = Board(180, 60);
+  board->Clear(kDeepRed);
   const Point arrow[] = {{10, 30}, {40, 8}, {40, 20}, {80, 20}, {80, 40}, {40, 40}, {40, 52}};
-  board.FillPolygon(7, arrow, kOrange);
-  board.Polygon(7, arrow, kYellow);
-  board.DrawText(92, 26, "Mirror me", kWhite);
-  board.Rectangle(0, 0, 179, 59, kPink);
-  s.CopyRect(10, 20, board, 0, 0, 179, 59);
-  board.FlipHorizontal();
-  s.CopyRect(10, 120, board, 0, 0, 179, 59);
-  FreeBoard(board);
+  board->FillPolygon(7, arrow, kOrange);
+  board->Polygon(7, arrow, kYellow);
+  board->DrawText(92, 26, "Mirror me", kWhite);
+  board->Rectangle(0, 0, 179, 59, kPink);
+  s.CopyRect(10, 20, *board, 0, 0, 179, 59);
+  board->FlipHorizontal();
+  s.CopyRect(10, 120, *board, 0, 0, 179, 59);
 }
 
 void PaletteRamp(Surface& s, lifebench::graphics::ScreenSurface& screen) {

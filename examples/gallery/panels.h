@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/graphics/surface/owned_surface.h"
 #include "lifebench/graphics/surface/surface.h"
 
 namespace gallery {
@@ -64,9 +65,11 @@ void AnyPolygons(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSur
 void FloodFills(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
 void VerticalMirror(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
 
-// A board of its own, freed by Done; the gallery stops when none is left.
-lifebench::graphics::Surface& NewBoard(uint16_t width, uint16_t height);
-void FreeBoard(lifebench::graphics::Surface& board);
+using lifebench::graphics::OwnedSurface;
+
+// A board of its own, given back at the end of the caller's scope; the
+// gallery stops when none is left.
+OwnedSurface Board(uint16_t width, uint16_t height);
 // A zero-filled block of flat memory.
 uint16_t NewBlock(uint32_t size);
 

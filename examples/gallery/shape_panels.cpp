@@ -84,16 +84,15 @@ void FloodFills(Surface& s, lifebench::graphics::ScreenSurface&) {
 void VerticalMirror(Surface& s, lifebench::graphics::ScreenSurface&) {
   // A board with a label and an arrow, copied, flipped top to bottom in
   // place and copied again.
-  Surface& board = NewBoard(180, 90);
-  board.Clear(kDeepBlue);
+  const OwnedSurface board = Board(180, 90);
+  board->Clear(kDeepBlue);
   const Point arrow[] = {{90, 8}, {130, 40}, {105, 40}, {105, 82}, {75, 82}, {75, 40}, {50, 40}};
-  board.FillAnyPolygon(7, arrow, FillRule::EvenOdd, kCyan);
-  board.DrawText(8, 8, "Flip me", kWhite);
-  board.Rectangle(0, 0, 179, 89, kBlue);
-  s.CopyRect(10, 10, board, 0, 0, 179, 89);
-  board.FlipVertical();
-  s.CopyRect(10, 120, board, 0, 0, 179, 89);
-  FreeBoard(board);
+  board->FillAnyPolygon(7, arrow, FillRule::EvenOdd, kCyan);
+  board->DrawText(8, 8, "Flip me", kWhite);
+  board->Rectangle(0, 0, 179, 89, kBlue);
+  s.CopyRect(10, 10, *board, 0, 0, 179, 89);
+  board->FlipVertical();
+  s.CopyRect(10, 120, *board, 0, 0, 179, 89);
 }
 
 }  // namespace gallery

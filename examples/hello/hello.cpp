@@ -8,6 +8,7 @@
 
 #include <lifebench/graphics/display/graphics_module.h>
 #include <lifebench/graphics/display/screen_surface.h>
+#include <lifebench/graphics/surface/owned_surface.h>
 #include <lifebench/machine/machine.h>
 #include <lifebench/machine/runtime.h>
 #include <lifebench/machine/video/video_adapter.h>
@@ -27,12 +28,14 @@ void Draw() {
   screen.SetPaletteEntry(3, 0, 63, 40);
   screen.Clear(1);
 
-  lifebench::graphics::Surface board;  // off screen, one byte per pixel
-  if (!board.Allocate(100, 100)) lifebench::rtl::Halt(kNoBoard);
-  board.Circle(50, 50, 40, 2);
-  board.FillRect(30, 30, 69, 69, 3);  // both corners inclusive: 40 x 40
-  screen.CopyRect(110, 50, board, 0, 0, 99, 99);
-  board.Done();
+  {
+    // Off screen, one byte per pixel; given back at the end of the block.
+    const lifebench::graphics::OwnedSurface board = lifebench::graphics::NewBoard(100, 100);
+    if (!board) lifebench::rtl::Halt(kNoBoard);
+    board->Circle(50, 50, 40, 2);
+    board->FillRect(30, 30, 69, 69, 3);  // both corners inclusive: 40 x 40
+    screen.CopyRect(110, 50, *board, 0, 0, 99, 99);
+  }
 
   screen.ClipLine(-100, 199, 400, 0, 2);  // clipped at the screen's borders
   screen.Done();                          // back to text mode
