@@ -42,6 +42,7 @@ struct SignalCase {
   int First;
   int Second;  // 0: none
 };
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.Name; }
 
 const SignalCase kCases[] = {
     {"Interrupt", SIGINT, 0},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "lifebench/machine/descriptor_table.h"
 #include "support/machine_fixture.h"
 
@@ -16,6 +19,9 @@ struct LimitCase {
   uint32_t Limit;  // the 20-bit limit field
   bool PageGranular;
 };
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << c.Size << " bytes: limit " << c.Limit << (c.PageGranular ? " pages" : " bytes");
+}
 
 class SetDescriptorLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
@@ -33,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SetDescriptorLimitTest,
                                            LimitCase{0x100001, 0x100, true},
                                            LimitCase{64000, 0xF9FF, false}, LimitCase{0, 0, false},
                                            LimitCase{1, 0, false}, LimitCase{65536, 0xFFFF, false},
-                                           LimitCase{1310720, 0x13F, true}));
+                                           LimitCase{1310720, 0x13F, true}),
+                         [](const auto& param_info) {
+                           return "Size" + std::to_string(param_info.param.Size);
+                         });
 
 TEST(SetDescriptorLimit, OnlySetsBitsOfByteSix) {
   DescriptorBuffer buffer{};
@@ -98,6 +107,7 @@ struct MakeSelectorFailure {
   const char* Name;
   machine::FaultSwitch machine::Faults::*Fault;
 };
+void PrintTo(const MakeSelectorFailure& c, std::ostream* os) { *os << c.Name; }
 
 class MakeSelectorFails : public MachineTest,
                           public ::testing::WithParamInterface<MakeSelectorFailure> {};

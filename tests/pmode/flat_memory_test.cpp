@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "lifebench/machine/cpu.h"
@@ -43,6 +45,7 @@ struct RefusedBlock {
   machine::FaultSwitch machine::Faults::*Fault;
   uint32_t Size;
 };
+void PrintTo(const RefusedBlock& c, std::ostream* os) { *os << c.Name << ", " << c.Size << " bytes"; }
 
 class AllocFlatRefuses : public MachineTest, public ::testing::WithParamInterface<RefusedBlock> {};
 

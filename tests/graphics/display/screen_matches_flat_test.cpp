@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "lifebench/graphics/display/screen_surface.h"
@@ -19,6 +21,8 @@ struct ScreenCase {
   const char* Profile;
   uint16_t Mode;
 };
+// What ctest lists after the test's name: stable from run to run.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.Name; }
 
 class ScreenMatchesFlat : public DisplayTest, public ::testing::WithParamInterface<ScreenCase> {};
 
