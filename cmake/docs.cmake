@@ -1,6 +1,7 @@
 # `cmake --build --preset release --target docs`: an HTML reference of the
 # installed headers, with docs/library.md as its first page, written to
-# <build>/docs/html when doxygen is installed. Under LIFEBENCH_WERROR (the
+# <build>/docs/html when doxygen is installed, the examples' sources beside
+# it in <build>/docs/examples. Under LIFEBENCH_WERROR (the
 # debug preset, CI) any doxygen warning, an undocumented declaration
 # included, fails the target.
 find_package(Doxygen QUIET)
@@ -24,8 +25,10 @@ else()
 endif()
 
 configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${CMAKE_BINARY_DIR}/Doxyfile @ONLY)
+set(LIFEBENCH_WRITE_DOCS ${CMAKE_COMMAND} -DDOXYGEN=${DOXYGEN_EXECUTABLE} -DDOXYFILE=${CMAKE_BINARY_DIR}/Doxyfile
+    -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT_DIR=${CMAKE_BINARY_DIR}/docs
+    -P ${CMAKE_CURRENT_LIST_DIR}/write_docs.cmake)
 add_custom_target(docs
-                  COMMAND Doxygen::doxygen ${CMAKE_BINARY_DIR}/Doxyfile
-                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  COMMAND ${LIFEBENCH_WRITE_DOCS}
                   COMMENT "Writing the reference to ${CMAKE_BINARY_DIR}/docs/html"
                   VERBATIM)

@@ -25,8 +25,11 @@ class GifAnimation {
 
   GifAnimation();
   ~GifAnimation();
+  /// Not copyable: the file being written has one owner.
+  /// @{
   GifAnimation(const GifAnimation&) = delete;
   GifAnimation& operator=(const GifAnimation&) = delete;
+  /// @}
 
   /// Adds the picture shown from `at_cs` hundredths of a second (never less
   /// than the last one's). False, and nothing added, when its size is not the

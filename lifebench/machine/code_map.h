@@ -29,8 +29,11 @@ class CodeMap {
   /// An empty map.
   CodeMap();
   ~CodeMap();
+  /// Not copyable: one machine, one map.
+  /// @{
   CodeMap(const CodeMap&) = delete;
   CodeMap& operator=(const CodeMap&) = delete;
+  /// @}
 
   /// Places `routine` at linear address `linear`, replacing what was there.
   void Place(uint32_t linear, Routine routine);

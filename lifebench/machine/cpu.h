@@ -240,19 +240,19 @@ inline std::span<uint8_t> WriteSpan(uint16_t selector, uint32_t offset, uint32_t
 }
 /// @}
 
-/// Bytes from `offset` upward that the selector lets us read (or write): the
-/// segment limit as the processor's limit check sees it, 0 past it. Lets a
-/// routine check a whole range once and then move it.
-/// @{
+/// Bytes from `offset` upward that the selector lets us read: the segment
+/// limit as the processor's limit check sees it, 0 past it. Lets a routine
+/// check a whole range once and then move it.
 inline uint32_t ReadableBytes(uint16_t selector, uint32_t offset) {
   uint32_t end = SegmentTable::BoundForRange().ReadEnd[selector];
   return offset < end ? end - offset : 0;
 }
+/// Bytes from `offset` upward that the selector lets us write, as
+/// ReadableBytes() counts them.
 inline uint32_t WritableBytes(uint16_t selector, uint32_t offset) {
   uint32_t end = SegmentTable::BoundForRange().WriteEnd[selector];
   return offset < end ? end - offset : 0;
 }
-/// @}
 
 /// The two segments of a move from one selector to another, from offset 0,
 /// read with one look at the table: for routines that check many ranges of

@@ -15,8 +15,11 @@ class LinearMemory {
 
   LinearMemory();
   ~LinearMemory();
+  /// Not copyable: it owns the address space's reservation.
+  /// @{
   LinearMemory(const LinearMemory&) = delete;
   LinearMemory& operator=(const LinearMemory&) = delete;
+  /// @}
 
   /// The host address of linear address `linear`.
   uint8_t* Host(uint32_t linear) const { return base_ + linear; }

@@ -69,8 +69,11 @@ class Machine {
   /// is bound.
   explicit Machine(MachineConfig config = {});
   ~Machine();
+  /// Not copyable: a machine owns its memory, devices and threads.
+  /// @{
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
+  /// @}
 
   /// The bound machine; with none, throws std::logic_error saying so.
   static Machine& Current();

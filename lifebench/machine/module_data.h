@@ -15,8 +15,11 @@ namespace lifebench::rtl {
 /// were initialised.
 class ModuleImage {
  public:
+  /// Not copyable: one image per module.
+  /// @{
   ModuleImage(const ModuleImage&) = delete;
   ModuleImage& operator=(const ModuleImage&) = delete;
+  /// @}
 
   /// Gives every module's variables their initial values. Nothing else may
   /// touch them meanwhile: no interrupt handler of the program runs.

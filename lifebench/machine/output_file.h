@@ -31,8 +31,11 @@ class OutputFile {
  public:
   OutputFile() = default;
   ~OutputFile();  // removes the temporary file unless committed
+  /// Not copyable: the temporary file has one owner.
+  /// @{
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
+  /// @}
 
   // Creates the temporary file beside `path`; false with the reason.
   bool Open(const std::string& path, std::string& error);

@@ -42,6 +42,7 @@ class PortBus {
     ~Handle() { Release(); }
 
    private:
+    /// The bus makes handles.
     friend class PortBus;
     Handle(PortBus* bus, uint16_t port, uint64_t id) : bus_(bus), port_(port), id_(id) {}
     void Release() {
@@ -55,8 +56,11 @@ class PortBus {
 
   /// A bus with no port answered.
   PortBus() = default;
+  /// Not copyable: handles point back at their bus.
+  /// @{
   PortBus(const PortBus&) = delete;
   PortBus& operator=(const PortBus&) = delete;
+  /// @}
 
   /// Replaces whatever answered `port` until the handle goes.
   [[nodiscard]] Handle Attach(uint16_t port, Reader reader, Writer writer) {

@@ -147,8 +147,11 @@ class LocalBuffer {
   /// `size` bytes of the program's stack, given back by the destructor.
   explicit LocalBuffer(uint16_t size);
   ~LocalBuffer();
+  /// Not copyable: the stack space is given back once.
+  /// @{
   LocalBuffer(const LocalBuffer&) = delete;
   LocalBuffer& operator=(const LocalBuffer&) = delete;
+  /// @}
 
   /// The selector and offset of the buffer.
   /// @{

@@ -29,7 +29,8 @@ class Owned {
   /// Takes over `surface`, an rtl::New() object of exactly type T (or
   /// nullptr).
   explicit Owned(T* surface) noexcept : surface_(surface) {}
-  // A derived surface in a base handle would get the base's Done().
+  /// Refused: a derived surface in a base handle would get the base's
+  /// Done().
   template <class U>
   explicit Owned(U* surface) = delete;
   /// Takes the other handle's surface; `other` is left empty.
@@ -42,8 +43,11 @@ class Owned {
     }
     return *this;
   }
+  /// Not copyable: the surface has one owner.
+  /// @{
   Owned(const Owned&) = delete;
   Owned& operator=(const Owned&) = delete;
+  /// @}
   /// Gives back the surface held.
   ~Owned() { Reset(); }
 

@@ -76,8 +76,11 @@ class Surface {
  public:
   /// Runs Init().
   Surface() { Init(); }
+  /// Not copyable: two objects would free one pixel block.
+  /// @{
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
+  /// @}
 
   /// Constructor in the object model's sense: no memory, Selector and
   /// BaseOffset 0, every RowOffset 0. May be run again on an object in

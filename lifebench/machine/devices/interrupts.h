@@ -47,8 +47,11 @@ class Interrupts {
   /// The devices on `machine`'s port bus, delivering through its vectors.
   explicit Interrupts(Machine& machine);
   ~Interrupts();
+  /// Not copyable: it owns the interrupt thread.
+  /// @{
   Interrupts(const Interrupts&) = delete;
   Interrupts& operator=(const Interrupts&) = delete;
+  /// @}
 
   /// A program starts: interrupts are delivered again, and with the wall clock
   /// the interrupt thread runs from now on.

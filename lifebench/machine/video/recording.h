@@ -33,8 +33,11 @@ class Recording {
   /// (tests, with the manual clock, call TakeFrame themselves).
   explicit Recording(Machine& machine, bool sampled_by_caller = false);
   ~Recording();
+  /// Not copyable: the file being written has one owner.
+  /// @{
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
+  /// @}
 
   /// Takes the picture shown now, if a graphics mode is set.
   void TakeFrame();

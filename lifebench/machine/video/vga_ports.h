@@ -26,8 +26,11 @@ class VgaPorts {
  public:
   /// Answers the ports above on `ports`.
   explicit VgaPorts(PortBus& ports);
+  /// Not copyable: its ports are registered on one bus.
+  /// @{
   VgaPorts(const VgaPorts&) = delete;
   VgaPorts& operator=(const VgaPorts&) = delete;
+  /// @}
 
   /// The colour table now.
   DacTable Dac() const;

@@ -58,8 +58,11 @@ class VideoAdapter {
   /// The adapter on `machine`'s ports, BIOS and physical address space.
   VideoAdapter(Machine& machine, const VideoConfig& config);
   ~VideoAdapter();
+  /// Not copyable: one adapter per machine.
+  /// @{
   VideoAdapter(const VideoAdapter&) = delete;
   VideoAdapter& operator=(const VideoAdapter&) = delete;
+  /// @}
 
   /// The profile it was built with.
   const AdapterProfile& Profile() const { return profile_; }

@@ -32,8 +32,11 @@ class VideoMemory {
   /// selectors of `descriptors`.
   VideoMemory(uint32_t size, DescriptorTable& descriptors);
   ~VideoMemory();
+  /// Not copyable: it owns the memory and its mappings.
+  /// @{
   VideoMemory(const VideoMemory&) = delete;
   VideoMemory& operator=(const VideoMemory&) = delete;
+  /// @}
 
   /// Its size in bytes.
   uint32_t Size() const { return size_; }
