@@ -195,6 +195,46 @@ def gif_animation():
     yield "quick_steps", bytes([31, 3]) + bytes([1, 0, 0, 200, 0] * 6 + [1, 31, 3, 250, 7])
 
 
+def pcx(width, height, packed, line_bytes=None, dpi=(12, 12)):
+    line_bytes = line_bytes or (width + 1) & ~1
+    header = bytes([0x0A, 5, 1, 8]) + w(0) + w(0) + w(width - 1) + w(height - 1) + w(dpi[0]) + w(
+        dpi[1])
+    header += bytes(48) + b"\x00\x01" + w(line_bytes) + w(1)
+    header += bytes(128 - len(header))
+    return header + packed + b"\x0c" + bytes(range(256)) * 3
+
+
+def load_pcx():
+    yield "literals", pcx(3, 2, bytes([1, 2, 3, 0, 4, 5, 6, 0]))
+    yield "runs_across_lines", pcx(3, 2, bytes([0xC6, 9, 0xC2, 0xC1]), dpi=(72, 60))
+    yield "cut_short", pcx(16, 16, bytes([0xFF, 7]))
+    yield "odd_lines", pcx(5, 1, bytes([0xC5, 0xC0, 0xC1, 1]), line_bytes=5)
+
+
+def png(width, height, depth, colour_type, rows, entries=0, extra=b""):
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(
+            ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth,
+                                                                 colour_type, 0, 0, 0))
+    if entries:
+        out += chunk(b"PLTE", bytes(x for i in range(entries) for x in (i * 7 % 256, 255 - i, i)))
+    out += extra
+    out += chunk(b"IDAT", zlib.compress(b"".join(b"\x00" + r for r in rows)))
+    return out + chunk(b"IEND", b"")
+
+
+def load_png():
+    yield "eight_bits", png(4, 2, 8, 3, [bytes([0, 1, 2, 3]), bytes([3, 2, 1, 0])], 4,
+                            b"\x00\x00\x00\x09pHYs\x00\x00\x00\x06\x00\x00\x00\x05\x00" +
+                            struct.pack(">I", 0x4F3E9A0D))
+    yield "four_bits", png(3, 2, 4, 3, [bytes([0x12, 0x30]), bytes([0x45, 0x00])], 6)
+    yield "past_the_palette", png(2, 1, 8, 3, [bytes([1, 5])], 2)
+    yield "truecolour", png(1, 1, 8, 2, [bytes([1, 2, 3])])
+
+
 def main():
     for name, cases in [("unpack_runs", unpack_runs), ("unpack_pcx_runs", unpack_pcx_runs),
                         ("unpack_image", unpack_image), ("put_sprite", put_sprite),
@@ -202,7 +242,8 @@ def main():
                         ("pcx_round_trip", pcx_round_trip), ("clipped_drawing", clipped_drawing),
                         ("filled_shapes", filled_shapes),
                         ("screen_drawing", screen_drawing), ("terminal_picture", terminal_picture),
-                        ("gif_animation", gif_animation)]:
+                        ("gif_animation", gif_animation), ("load_pcx", load_pcx),
+                        ("load_png", load_png)]:
         folder = os.path.join(HERE, "corpus", name)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
