@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "life_seed.h"
 #include "lifebench/benchmark/random_cells.h"
@@ -44,7 +46,11 @@ TEST(PlainLife, RefusesABadTimeOrOptionWithStatus2) {
 TEST(SlowPlainLife, PrintsItsCountAsLifebenchDoes) {
   auto r = RunPlainLife("--time=12:34:56.78");
   EXPECT_EQ(r.Status, 0) << r.Err;
-  EXPECT_TRUE(std::regex_match(r.Out, std::regex("[1-9][0-9]*\r\n"))) << r.Out;
+  const std::string count = r.Out.substr(0, r.Out.find('\r'));
+  EXPECT_EQ(r.Out, count + "\r\n");
+  EXPECT_TRUE(!count.empty() && count[0] != '0' &&
+              std::all_of(count.begin(), count.end(), [](char c) { return std::isdigit(c) != 0; }))
+      << r.Out;
   EXPECT_GE(r.Elapsed.count(), 10000);
   EXPECT_LT(r.Elapsed.count(), 15000);
 }
