@@ -24,9 +24,9 @@
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/monitor/monitor.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/machine/video/video_adapter.h"
 #include "lifebench/pmode/pmode_module.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace {
 
@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
   }
   try {
     lifebench::machine::Machine pc(config);
-    int status = pc.Runtime().Run(
+    lifebench::rtl::RuntimeSystem runtime(pc);
+    int status = runtime.Run(
         {lifebench::pmode::Startup, lifebench::graphics::Startup, lifebench::life::SeedRandom},
         show);
     std::string error;

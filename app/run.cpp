@@ -11,21 +11,13 @@
 #include "lifebench/devices/timer.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/monitor/monitor.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/machine/startup_error.h"
 #include "lifebench/machine/video/recording.h"
 #include "lifebench/machine/video/video_adapter.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::app {
 namespace {
-
-// The seed as the module start-ups left it, taken as the main program begins.
-uint32_t g_seed_at_main = 0;
-
-void MainRecordingSeed() {
-  g_seed_at_main = life::RandomCells->RandSeed;
-  driver::Main();
-}
 
 std::string ModeName(const driver::ModeRecord& mode) {
   char text[40];
@@ -65,18 +57,21 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
     return result;
   }
   if (options.Time) pc->Clock().Fix(*options.Time);
-  // A run that stops before its main program leaves no seed.
-  g_seed_at_main = 0;
+  rtl::RuntimeSystem runtime(*pc);
   pc->Monitor().SetKeySink(
       [&pc](uint8_t scan_code) { pc->Interrupts().PushScanCodes({scan_code}); });
   std::optional<machine::video::Recording> frames;
   if (!recording.empty()) frames.emplace(*pc);
-  result.Status = pc->Runtime().Run(driver::Modules(), MainRecordingSeed);
+  // The seed as the module start-ups left it, taken as the main program
+  // begins; a run that stops before then leaves none.
+  result.Status = runtime.Run(driver::Modules(), [&result] {
+    result.Seed = life::RandomCells->RandSeed;
+    driver::Main();
+  });
   result.WallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.Count = driver::Program->Generations;
   result.Ticks = devices::Timer->TickCount.load();
-  result.Seed = g_seed_at_main;
   result.Mode = ModeName(driver::Program->ModeSpec);
   result.Adapter = pc->Video().Profile().Name;
   result.Monitor = machine::monitor::MonitorKindName(pc->Monitor().Kind());

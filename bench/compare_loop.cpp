@@ -14,8 +14,8 @@
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/pmode_module.h"
+#include "lifebench/rtl/runtime.h"
 #include "reference_boards.h"
 
 namespace lifebench {
@@ -55,7 +55,7 @@ class OurLoop {
   ~OurLoop() {
     for (auto& b : board_) b.Done();
     screen_.Done();
-    pc_.Runtime().RunExitProcedures();
+    runtime_.RunExitProcedures();
   }
   OurLoop(const OurLoop&) = delete;
   OurLoop& operator=(const OurLoop&) = delete;
@@ -68,6 +68,7 @@ class OurLoop {
 
  private:
   machine::Machine pc_;
+  rtl::RuntimeSystem runtime_{pc_};
   graphics::ScreenSurface screen_;
   graphics::Surface board_[2];
   int current_ = 0;

@@ -15,8 +15,8 @@
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/pmode_module.h"
+#include "lifebench/rtl/runtime.h"
 #include "side_by_side.h"
 
 namespace lifebench {
@@ -63,6 +63,7 @@ void BM_CopySurfaceToScreen(benchmark::State& state, ScreenCase c) {
   machine::MachineConfig config;
   config.Video.Profile = *machine::video::FindAdapterProfile(c.Profile);
   std::optional<machine::Machine> pc(std::in_place, config);
+  rtl::RuntimeSystem runtime(*pc);
   pmode::Startup();
   graphics::Startup();
   {
@@ -82,7 +83,7 @@ void BM_CopySurfaceToScreen(benchmark::State& state, ScreenCase c) {
     board.Done();
     screen.Done();
   }
-  pc->Runtime().RunExitProcedures();
+  runtime.RunExitProcedures();
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

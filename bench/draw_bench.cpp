@@ -16,9 +16,9 @@
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/draw/point.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/machine/video/adapter_profile.h"
 #include "lifebench/pmode/pmode_module.h"
+#include "lifebench/rtl/runtime.h"
 #include "our_side.h"
 
 namespace lifebench {
@@ -38,7 +38,7 @@ class Screen {
   }
   ~Screen() {
     screen_.Done();
-    pc_.Runtime().RunExitProcedures();
+    runtime_.RunExitProcedures();
   }
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -52,6 +52,7 @@ class Screen {
     return config;
   }
   machine::Machine pc_;
+  rtl::RuntimeSystem runtime_{pc_};
   graphics::ScreenSurface screen_;
 };
 

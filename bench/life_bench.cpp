@@ -11,6 +11,7 @@
 #include "life_seed.h"
 #include "lifebench/benchmark/life.h"
 #include "lifebench/machine/machine.h"
+#include "lifebench/rtl/runtime.h"
 #include "reference_boards.h"
 #include "surface_copy_board.h"
 
@@ -52,6 +53,7 @@ struct OurGenerations {
   benchmark::RegisterBenchmark("BM_NextGeneration/320x200/surface_copy",
                                [](benchmark::State& state) {
                                  machine::Machine pc;
+                                 rtl::RuntimeSystem runtime(pc);
                                  SurfaceCopyBoard board[2];
                                  if (!board[0].Allocated() || !board[1].Allocated()) {
                                    state.SkipWithError("no memory for a board");

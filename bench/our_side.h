@@ -16,6 +16,7 @@
 #include "lifebench/machine/cpu.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/pmode/flat_memory.h"
+#include "lifebench/rtl/runtime.h"
 #include "peers.h"
 
 namespace lifebench::our_side {
@@ -23,7 +24,9 @@ namespace lifebench::our_side {
 // A machine and the surfaces allocated on it; the machine outlives them.
 class Boards {
  public:
-  Boards() : pc_(std::make_unique<machine::Machine>()) {
+  Boards()
+      : pc_(std::make_unique<machine::Machine>()),
+        runtime_(std::make_unique<rtl::RuntimeSystem>(*pc_)) {
     // FillPolygon's table, which the graphics start-up would take from the heap.
     static graphics::EdgeEntry edge_table[graphics::kEdgeTableRows];
     if (graphics::Graphics->EdgeTable == nullptr) graphics::Graphics->EdgeTable = edge_table;
@@ -57,6 +60,7 @@ class Boards {
 
  private:
   std::unique_ptr<machine::Machine> pc_;
+  std::unique_ptr<rtl::RuntimeSystem> runtime_;
   std::vector<std::unique_ptr<graphics::Surface>> surfaces_;
   std::vector<uint16_t> blocks_;
 };

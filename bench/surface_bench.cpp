@@ -15,6 +15,7 @@
 #include "lifebench/machine/cpu.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/pmode/flat_memory.h"
+#include "lifebench/rtl/runtime.h"
 #include "side_by_side.h"
 
 namespace lifebench {
@@ -87,6 +88,7 @@ class Boards {
     board[1].Done();
   }
   machine::Machine pc;
+  rtl::RuntimeSystem runtime{pc};
   Surface board[2];
 };
 

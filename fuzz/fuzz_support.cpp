@@ -11,6 +11,7 @@
 #include "lifebench/machine/devices/interrupts.h"
 #include "lifebench/machine/video/adapter_profile.h"
 #include "lifebench/pmode/flat_memory.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::fuzzing {
 
@@ -42,6 +43,7 @@ machine::Machine& Pc(const char* adapter) {
     machine::MachineConfig config;
     config.Video.Profile = *profile;
     auto* m = new machine::Machine(config);
+    new rtl::RuntimeSystem(*m);  // lives as long as the machine: the whole run
     m->Interrupts().UseManualClock();
     return m;
   }();

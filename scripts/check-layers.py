@@ -12,14 +12,11 @@ import pathlib
 import re
 import sys
 
-# The machine headers the program may include: plain types, the run-time
-# system's program interface (module variables included) and checked memory
-# access.
+# The machine headers the program may include: plain types and checked
+# memory access.
 MACHINE_PUBLIC = {
     "machine/far_pointer.h",
     "machine/registers.h",
-    "machine/runtime.h",
-    "machine/module_data.h",
     "machine/cpu.h",
 }
 
@@ -27,10 +24,11 @@ MACHINE_PUBLIC = {
 MAY_INCLUDE = {
     "formats": set(),
     "machine": {"formats"},
-    "pmode": {"machine"},
-    "graphics": {"pmode", "machine/public", "formats"},
-    "devices": {"pmode", "machine/public"},
-    "benchmark": {"graphics", "devices", "pmode", "machine/public"},
+    "rtl": {"machine"},
+    "pmode": {"rtl", "machine"},
+    "graphics": {"pmode", "rtl", "machine/public", "formats"},
+    "devices": {"pmode", "rtl", "machine/public"},
+    "benchmark": {"graphics", "devices", "pmode", "rtl", "machine/public"},
 }
 
 # Calls into the machine's insides that program code above pmode/ may not make.

@@ -15,12 +15,12 @@
 
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/machine/video/adapter_profile.h"
 #include "lifebench/machine/video/screenshot.h"
 #include "lifebench/machine/video/video_adapter.h"
 #include "lifebench/pmode/flat_memory.h"
 #include "lifebench/pmode/pmode_module.h"
+#include "lifebench/rtl/runtime.h"
 #include "panels.h"
 
 namespace gallery {
@@ -159,8 +159,9 @@ int main(int argc, char** argv) {
   }
 
   lifebench::machine::Machine pc(config);
-  const int status = pc.Runtime().Run({lifebench::pmode::Startup, lifebench::graphics::Startup},
-                                      gallery::DrawGallery);
+  lifebench::rtl::RuntimeSystem runtime(pc);
+  const int status =
+      runtime.Run({lifebench::pmode::Startup, lifebench::graphics::Startup}, gallery::DrawGallery);
   if (status == gallery::kNoDisplay) std::fprintf(stderr, "gallery: mode 107h cannot be set\n");
   if (status == gallery::kNoMemory) std::fprintf(stderr, "gallery: no memory for a board\n");
   if (status != 0) return status;

@@ -10,9 +10,9 @@
 #include <lifebench/graphics/display/screen_surface.h>
 #include <lifebench/graphics/surface/owned_surface.h>
 #include <lifebench/machine/machine.h>
-#include <lifebench/machine/runtime.h>
 #include <lifebench/machine/video/video_adapter.h>
 #include <lifebench/pmode/pmode_module.h>
+#include <lifebench/rtl/runtime.h>
 
 namespace {
 
@@ -46,8 +46,8 @@ void Draw() {
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "hello.png";
   lifebench::machine::Machine pc;
-  const int status =
-      pc.Runtime().Run({lifebench::pmode::Startup, lifebench::graphics::Startup}, Draw);
+  lifebench::rtl::RuntimeSystem runtime(pc);
+  const int status = runtime.Run({lifebench::pmode::Startup, lifebench::graphics::Startup}, Draw);
   if (status != 0) {
     std::fprintf(stderr, "hello: %s\n",
                  status == kNoDisplay ? "mode 13h cannot be set"

@@ -35,8 +35,8 @@ void Swap(uint16_t& a, uint16_t& b) {
   b = t;
 }
 
-std::initializer_list<machine::RuntimeSystem::Startup> Modules() {
-  static constexpr std::initializer_list<machine::RuntimeSystem::Startup> kModules = {
+std::initializer_list<rtl::RuntimeSystem::Startup> Modules() {
+  static constexpr std::initializer_list<rtl::RuntimeSystem::Startup> kModules = {
       pmode::Startup, graphics::Startup, devices::KeyboardStartup, life::SeedRandom,
       devices::TimerStartup};
   return kModules;
@@ -62,7 +62,7 @@ void Main() {
       // as an exhausted heap does.
       Program->Screen.Done();
       for (int j = 0; j < k; ++j) Program->Board[j]->Done();
-      rtl::RunError(machine::runtime_error::kHeapOverflow);
+      rtl::RunError(rtl::runtime_error::kHeapOverflow);
     }
   }
   life::RandomFill(*Program->Board[Program->Current]);

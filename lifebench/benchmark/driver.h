@@ -9,8 +9,8 @@
 
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/module_data.h"
-#include "lifebench/machine/runtime.h"
+#include "lifebench/rtl/module_data.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::driver {
 
@@ -53,8 +53,8 @@ void Swap(uint16_t& a, uint16_t& b);
 
 /// The program's modules, in start-up order: protected-mode services,
 /// graphics, keyboard, random cells, timer.
-std::initializer_list<machine::RuntimeSystem::Startup> Modules();
-/// The main program's own statements, for machine::RuntimeSystem::Run()
+std::initializer_list<rtl::RuntimeSystem::Startup> Modules();
+/// The main program's own statements, for rtl::RuntimeSystem::Run()
 /// after Modules().
 void Main();
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "lifebench/machine/module_data.h"
+#include "lifebench/rtl/module_data.h"
 
 namespace lifebench::life {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "lifebench/machine/far_pointer.h"
-#include "lifebench/machine/module_data.h"
+#include "lifebench/rtl/module_data.h"
 
 namespace lifebench::devices {
 
@@ -66,7 +66,7 @@ void InstallKeyboard();
 /// versions.
 void RemoveKeyboard();
 
-/// The module's start-up, for machine::RuntimeSystem::Run(): the BIOS
+/// The module's start-up, for rtl::RuntimeSystem::Run(): the BIOS
 /// versions, the own handler not installed.
 void KeyboardStartup();
 

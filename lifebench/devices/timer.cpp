@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "lifebench/machine/registers.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/dpmi_host.h"
 #include "lifebench/pmode/interrupt_vectors.h"
 #include "lifebench/pmode/ports.h"
 #include "lifebench/pmode/program_image.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::devices {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "lifebench/machine/far_pointer.h"
-#include "lifebench/machine/module_data.h"
+#include "lifebench/rtl/module_data.h"
 
 namespace lifebench::devices {
 
@@ -43,7 +43,7 @@ void StartTimer(int32_t frequency);
 /// Sets TickCount to 0.
 void ResetTickCount();
 
-/// The module's start-up, for machine::RuntimeSystem::Run(): the timer is
+/// The module's start-up, for rtl::RuntimeSystem::Run(): the timer is
 /// not running.
 void TimerStartup();
 

@@ -7,7 +7,6 @@
 #include "lifebench/machine/dos.h"
 #include "lifebench/machine/dpmi.h"
 #include "lifebench/machine/monitor/monitor.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/machine/video/video_adapter.h"
 
 namespace lifebench::machine {
@@ -50,14 +49,12 @@ Machine::Machine(MachineConfig config)
   bios_keyboard_ = std::make_unique<BiosKeyboard>(*this);
   interrupts_ = std::make_unique<machine::Interrupts>(*this);
 
-  runtime_ = std::make_unique<RuntimeSystem>(*this);
   try {
     video_ = std::make_unique<video::VideoAdapter>(*this, config_.Video);
     monitor_ = monitor::StartMonitor(config_.Video.Monitor, *video_, config_.Video.Settings);
   } catch (...) {
     monitor_.reset();
     video_.reset();
-    runtime_.reset();
     Bind(nullptr);
     throw;
   }
@@ -68,7 +65,6 @@ Machine::~Machine() {
   interrupts_->Stop();
   monitor_.reset();  // its thread reads video memory
   video_.reset();
-  runtime_.reset();
   Bind(nullptr);
 }
 

@@ -1,7 +1,7 @@
 /// @file
 /// The simulated PC the program runs on: linear memory, the descriptor table,
 /// the protected-mode interrupt vectors, native code at far addresses, the port
-/// bus, the host's KERNEL services, DOS and the run-time system.
+/// bus, the host's KERNEL services and DOS.
 ///
 /// One machine is bound at a time; the program reaches it through Current().
 /// Linear layout of the first megabyte and above:
@@ -35,7 +35,6 @@
 
 namespace lifebench::machine {
 
-class RuntimeSystem;
 namespace video {
 class VideoAdapter;
 }
@@ -48,8 +47,7 @@ struct MachineConfig {
   int StdoutFd = 1;  ///< the host descriptor behind DOS handle 1
   /// The host descriptor behind DOS handle 2.
   int StderrFd = 2;
-  uint32_t HeapBytes = 16u << 20;  ///< the run-time heap's size
-  video::VideoConfig Video;        ///< the adapter profile, video memory, the monitor
+  video::VideoConfig Video;  ///< the adapter profile, video memory, the monitor
 };
 
 /// The PC. Construct one before any library call that needs it (they reach
@@ -95,8 +93,6 @@ class Machine {
   /// The interrupt controller, counter 0, the keyboard controller and the
   /// delivery of their interrupts.
   machine::Interrupts& Interrupts() { return *interrupts_; }
-  /// The run-time system: Run() runs a program on the machine.
-  RuntimeSystem& Runtime() { return *runtime_; }
   /// The video adapter: its mode, frames and screenshots.
   video::VideoAdapter& Video() { return *video_; }
   /// The monitor watching the display; never null (the none monitor at least).
@@ -173,7 +169,6 @@ class Machine {
   std::unique_ptr<machine::Interrupts> interrupts_;
   std::map<uint8_t, RealModeRoutine> real_mode_;
   std::map<uint16_t, uint16_t> segment_selectors_;
-  std::unique_ptr<RuntimeSystem> runtime_;
   std::unique_ptr<video::VideoAdapter> video_;
   std::unique_ptr<monitor::Monitor> monitor_;
 };

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "lifebench/machine/cpu.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/dpmi_host.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::pmode {
 

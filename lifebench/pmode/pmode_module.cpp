@@ -1,8 +1,8 @@
 #include "lifebench/pmode/pmode_module.h"
 
-#include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/descriptors.h"
 #include "lifebench/pmode/program_image.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::pmode {
 

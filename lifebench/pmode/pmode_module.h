@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "lifebench/machine/far_pointer.h"
-#include "lifebench/machine/module_data.h"
+#include "lifebench/rtl/module_data.h"
 
 namespace lifebench::pmode {
 
@@ -21,7 +21,7 @@ struct ServicesVariables {
 inline rtl::ModuleData<ServicesVariables> Services;
 
 /// The module's start-up, the first to pass to
-/// machine::RuntimeSystem::Run(): makes LowMemSelector and hooks the
+/// rtl::RuntimeSystem::Run(): makes LowMemSelector and hooks the
 /// exit-procedure chain.
 void Startup();
 

@@ -1,7 +1,7 @@
 #include "lifebench/pmode/program_image.h"
 
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::pmode {
 
@@ -16,7 +16,7 @@ void CallFar(machine::FarPointer target, machine::Registers& r) {
 uint16_t DataSelector() { return machine::Machine::Current().ProgramDataSelector(); }
 
 uint16_t ReserveStatic(uint16_t size) {
-  return static_cast<uint16_t>(machine::Machine::Current().Runtime().ReserveStatic(size));
+  return static_cast<uint16_t>(rtl::RuntimeSystem::Current().ReserveStatic(size));
 }
 
 }  // namespace lifebench::pmode

@@ -56,13 +56,14 @@ DriverRun RunDriver(MachineConfig config, const Beside& beside = FastTicks,
   config.StderrFd = err.Fd();
   DriverRun run;
   Machine pc(config);
+  rtl::RuntimeSystem runtime(pc);
   pc.Interrupts().UseManualClock();
   if (configure) configure(pc);
   const uint8_t vectors[3] = {0x08, 0x09, 0x1C};
   for (int i = 0; i < 3; ++i) g_bios[i] = run.VectorsBefore[i] = pc.Vector(vectors[i]);
   std::atomic<bool> done{false};
   std::thread companion([&] { beside(pc, done); });
-  run.Status = pc.Runtime().Run(driver::Modules(), driver::Main);
+  run.Status = runtime.Run(driver::Modules(), driver::Main);
   done = true;
   companion.join();
   run.Stdout = out.Contents();

@@ -60,6 +60,7 @@ Outcome RunInjected(const FailureCase& c, int stdout_fd = testing_support::kCapt
   config.StdoutFd = stdout_fd == testing_support::kCapturedStdout ? out.Fd() : stdout_fd;
   config.StderrFd = err.Fd();
   Machine pc(config);
+  rtl::RuntimeSystem runtime(pc);
   pc.Interrupts().UseManualClock();
   if (c.Inject) c.Inject(pc);
   driver::ModeNumber = c.ModeNumber;
@@ -70,7 +71,7 @@ Outcome RunInjected(const FailureCase& c, int stdout_fd = testing_support::kCapt
     if (!done) pc.Interrupts().KeyDown(0x39);
   });
   Outcome o;
-  o.Status = pc.Runtime().Run(driver::Modules(), driver::Main);
+  o.Status = runtime.Run(driver::Modules(), driver::Main);
   done = true;
   key.join();
   driver::ModeNumber = 0;

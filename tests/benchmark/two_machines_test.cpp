@@ -132,11 +132,12 @@ TEST(TwoMachines, ASecondProgramOnOneMachineStartsAfresh) {
   machine::MachineConfig config;
   config.StdoutFd = out.Fd();
   machine::Machine pc(config);
+  rtl::RuntimeSystem runtime(pc);
   pc.Interrupts().UseManualClock();
   pc.Clock().Fix({12, 34, 56, 78});
-  ASSERT_EQ(pc.Runtime().Run(driver::Modules(), FixedRun), 0);
+  ASSERT_EQ(runtime.Run(driver::Modules(), FixedRun), 0);
   ModuleStart first = g_start;
-  ASSERT_EQ(pc.Runtime().Run(driver::Modules(), FixedRun), 0);
+  ASSERT_EQ(runtime.Run(driver::Modules(), FixedRun), 0);
   EXPECT_TRUE(g_start == first);
   std::string text = out.Contents();
   size_t half = text.size() / 2;

@@ -6,7 +6,7 @@
 
 #include "lifebench/machine/devices/bios_timer.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
+#include "lifebench/rtl/runtime.h"
 #include "support/machine_fixture.h"
 
 namespace lifebench {
@@ -42,6 +42,7 @@ TEST(TimerRates, DividerAndDivisorFollowTheFrequency) {
   };
   for (Case c : {Case{1000, 55, 1193}, Case{100, 5, 11931}, Case{19, 1, 1193180 / 19}}) {
     Machine pc;
+    rtl::RuntimeSystem runtime(pc);
     pc.Interrupts().UseManualClock();
     devices::TimerStartup();
     devices::StartTimer(c.Frequency);

@@ -9,8 +9,8 @@
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/pmode_module.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench {
 namespace {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "lifebench/graphics/display/graphics_module.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/pmode_module.h"
 
 namespace lifebench::testing_support {
@@ -31,12 +30,14 @@ machine::MachineConfig ConfigWithProfile(const std::string& profile_name) {
 void DisplayTest::Build(const machine::MachineConfig& config) {
   if (pc_) Finish();
   pc_.emplace(config);
+  runtime_.emplace(*pc_);
   pmode::Startup();
   graphics::Startup();
 }
 
 void DisplayTest::Finish() {
-  pc_->Runtime().RunExitProcedures();
+  runtime_->RunExitProcedures();
+  runtime_.reset();
   pc_.reset();
 }
 

@@ -10,6 +10,7 @@
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/video/video_adapter.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::testing_support {
 
@@ -24,6 +25,7 @@ class DisplayTest : public ::testing::Test {
   void TearDown() override;
 
   machine::Machine& Pc() { return *pc_; }
+  rtl::RuntimeSystem& Runtime() { return *runtime_; }
   // Byte `offset` of video memory.
   uint8_t Vram(uint32_t offset) { return pc_->Video().Memory().Host()[offset]; }
   uint8_t* VramHost() { return pc_->Video().Memory().Host(); }
@@ -31,6 +33,7 @@ class DisplayTest : public ::testing::Test {
  private:
   void Finish();
   std::optional<machine::Machine> pc_;
+  std::optional<rtl::RuntimeSystem> runtime_;
 };
 
 // Counts the calls of a screen's window routine and the positions it was

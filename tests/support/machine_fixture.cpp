@@ -25,17 +25,18 @@ std::string CapturedFile::Contents() const {
   return text;
 }
 
-ProgramResult RunProgram(std::initializer_list<machine::RuntimeSystem::Startup> modules,
-                         void (*main_body)(),
+ProgramResult RunProgram(std::initializer_list<rtl::RuntimeSystem::Startup> modules,
+                         const std::function<void()>& main_body,
                          const std::function<void(machine::Machine&)>& configure, int stdout_fd) {
   CapturedFile out, err;
   machine::MachineConfig config;
   config.StdoutFd = stdout_fd == kCapturedStdout ? out.Fd() : stdout_fd;
   config.StderrFd = err.Fd();
   machine::Machine pc(config);
+  rtl::RuntimeSystem runtime(pc);
   if (configure) configure(pc);
   ProgramResult result;
-  result.Status = pc.Runtime().Run(modules, main_body);
+  result.Status = runtime.Run(modules, main_body);
   result.Stdout = out.Contents();
   result.Stderr = err.Contents();
   return result;

@@ -9,14 +9,15 @@
 #include <string>
 
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::testing_support {
 
-// A fresh machine for every test.
+// A fresh machine and its run-time system for every test.
 class MachineTest : public ::testing::Test {
  protected:
   machine::Machine pc;
+  rtl::RuntimeSystem runtime{pc};
 };
 
 // A fresh machine on the manual clock: no interrupt thread; ticks come from
@@ -48,8 +49,8 @@ inline constexpr int kCapturedStdout = -2;
 
 // Runs a program on a fresh machine; `configure` may set faults first, and
 // `stdout_fd` replaces the captured standard output (-1: closed).
-ProgramResult RunProgram(std::initializer_list<machine::RuntimeSystem::Startup> modules,
-                         void (*main_body)(),
+ProgramResult RunProgram(std::initializer_list<rtl::RuntimeSystem::Startup> modules,
+                         const std::function<void()>& main_body,
                          const std::function<void(machine::Machine&)>& configure = {},
                          int stdout_fd = kCapturedStdout);
 

@@ -2,9 +2,9 @@
 
 #include "lifebench/graphics/display/vbe.h"
 #include "lifebench/graphics/draw/edge_table.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/pmode/dpmi_host.h"
 #include "lifebench/pmode/program_image.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::graphics {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "lifebench/machine/far_pointer.h"
-#include "lifebench/machine/module_data.h"
+#include "lifebench/rtl/module_data.h"
 
 namespace lifebench::graphics {
 
@@ -36,7 +36,7 @@ inline rtl::ModuleData<GraphicsVariables> Graphics;
 
 /// Hooks the exit-procedure chain, takes the polygon fill's edge table from
 /// the heap (an exhausted heap stops the program with run-time error 203)
-/// and makes VideoSelector. Pass it to machine::RuntimeSystem::Run() after
+/// and makes VideoSelector. Pass it to rtl::RuntimeSystem::Run() after
 /// pmode::Startup; its exit procedure gives the table back.
 void Startup();
 

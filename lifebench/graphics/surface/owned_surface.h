@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/runtime.h"
+#include "lifebench/rtl/runtime.h"
 
 namespace lifebench::graphics {
 

@@ -3,7 +3,6 @@
 #include "lifebench/machine/cpu.h"
 #include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/machine/stopped_time.h"
 
 namespace lifebench::machine {

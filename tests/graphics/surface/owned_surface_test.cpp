@@ -17,7 +17,6 @@ using graphics::NewBoard;
 using graphics::OwnedSurface;
 using testing_support::RunProgram;
 
-
 machine::Machine& Pc() { return machine::Machine::Current(); }
 
 // Ten thousand boards, each given back at the end of its scope, leave the
@@ -27,14 +26,14 @@ TEST(OwnedSurface, TenThousandScopedBoardsDoNotExhaustTheHeap) {
   static int made;
   made = 0;
   auto scoped = RunProgram({pmode::Startup, graphics::Startup}, [] {
-    const size_t heap = Pc().Runtime().HeapInUse();
+    const size_t heap = rtl::RuntimeSystem::Current().HeapInUse();
     const int descriptors = Pc().Descriptors().AllocatedCount();
     for (; made < 10000; ++made) {
       OwnedSurface board = NewBoard(64, 64);
       ASSERT_TRUE(board) << "board " << made;
       board->PutPixel(63, 63, 1);
     }
-    EXPECT_EQ(Pc().Runtime().HeapInUse(), heap);
+    EXPECT_EQ(rtl::RuntimeSystem::Current().HeapInUse(), heap);
     EXPECT_EQ(Pc().Descriptors().AllocatedCount(), descriptors);
   });
   EXPECT_EQ(scoped.Status, 0) << scoped.Stdout;
@@ -50,7 +49,7 @@ TEST(OwnedSurface, TenThousandScopedBoardsDoNotExhaustTheHeap) {
 
 TEST(OwnedSurface, MovesHandOverAndResetsGiveBack) {
   auto result = RunProgram({pmode::Startup, graphics::Startup}, [] {
-    const size_t heap = Pc().Runtime().HeapInUse();
+    const size_t heap = rtl::RuntimeSystem::Current().HeapInUse();
     const int descriptors = Pc().Descriptors().AllocatedCount();
     OwnedSurface a = NewBoard(8, 8), b = NewBoard(8, 8);
     graphics::Surface* first = a.Get();
@@ -70,16 +69,16 @@ TEST(OwnedSurface, MovesHandOverAndResetsGiveBack) {
     EXPECT_EQ(Pc().Descriptors().AllocatedCount(), descriptors + 1) << "Release frees nothing";
     OwnedSurface(kept).Reset();
     EXPECT_EQ(Pc().Descriptors().AllocatedCount(), descriptors);
-    EXPECT_EQ(Pc().Runtime().HeapInUse(), heap);
+    EXPECT_EQ(rtl::RuntimeSystem::Current().HeapInUse(), heap);
   });
   EXPECT_EQ(result.Status, 0) << result.Stdout;
 }
 
 TEST(OwnedSurface, NoBlockGivesAnEmptyHandleAndNoLeak) {
   auto result = RunProgram({pmode::Startup, graphics::Startup}, [] {
-    const size_t heap = Pc().Runtime().HeapInUse();
+    const size_t heap = rtl::RuntimeSystem::Current().HeapInUse();
     EXPECT_FALSE(NewBoard(10, 1201)) << "more rows than the row table";
-    EXPECT_EQ(Pc().Runtime().HeapInUse(), heap);
+    EXPECT_EQ(rtl::RuntimeSystem::Current().HeapInUse(), heap);
   });
   EXPECT_EQ(result.Status, 0) << result.Stdout;
 }
@@ -88,7 +87,8 @@ TEST(OwnedSurface, NoBlockGivesAnEmptyHandleAndNoLeak) {
 // back as it unwinds: the display is in text mode when it ends.
 TEST(OwnedSurface, AHaltUnwindsThroughTheHandles) {
   machine::Machine pc;
-  const int status = pc.Runtime().Run({pmode::Startup, graphics::Startup}, [] {
+  rtl::RuntimeSystem runtime(pc);
+  const int status = runtime.Run({pmode::Startup, graphics::Startup}, [] {
     auto screen = graphics::Owned<graphics::ScreenSurface>::Make();
     if (!screen->InitMode(0x13)) rtl::Halt(9);
     OwnedSurface board = NewBoard(320, 200);

@@ -10,7 +10,7 @@
 #include "lifebench/machine/cpu.h"
 #include "lifebench/machine/devices/bios_timer.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
+#include "lifebench/rtl/runtime.h"
 #include "support/machine_fixture.h"
 
 namespace lifebench {

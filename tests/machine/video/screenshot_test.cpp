@@ -10,8 +10,8 @@
 
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/runtime.h"
 #include "lifebench/machine/video/screenshot.h"
+#include "lifebench/rtl/runtime.h"
 #include "support/display_fixture.h"
 #include "support/png_rgb.h"
 
@@ -122,12 +122,12 @@ TEST_F(Screenshot, PcxLinesAreRunLengthPacked) {
 TEST_F(Screenshot, NeedsNoMemoryOfTheMachine) {
   ShowAndLeave();
   Pc().Faults().GlobalAlloc = machine::FaultSwitch::Always();
-  size_t heap = Pc().Runtime().HeapInUse();
+  size_t heap = Runtime().HeapInUse();
   for (const char* suffix : {".pcx", ".png"}) {
     std::string error;
     EXPECT_TRUE(Pc().Video().WriteScreenshot(Path(suffix), error)) << suffix << ": " << error;
   }
-  EXPECT_EQ(Pc().Runtime().HeapInUse(), heap);
+  EXPECT_EQ(Runtime().HeapInUse(), heap);
 }
 
 TEST_F(Screenshot, FailsClearlyWithoutAPictureOrAPlaceForIt) {

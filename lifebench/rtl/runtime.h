@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <new>
 #include <string>
@@ -18,8 +19,10 @@
 #include "lifebench/machine/far_pointer.h"
 
 namespace lifebench::machine {
-
 class Machine;
+}
+
+namespace lifebench::rtl {
 
 /// Thrown to stop the program with run-time error `Number`; the run-time
 /// system catches it at the top.
@@ -45,24 +48,41 @@ inline constexpr int kHeapOverflow = 203;
 inline constexpr int kProtectionFault = 216;
 }  // namespace runtime_error
 
-/// The run-time system of one machine; reach it through
-/// machine::Machine::Runtime().
+/// The run-time system of one machine, made by whoever runs a program there.
+/// One is bound at a time, as one machine is; the program's calls below
+/// reach it through Current().
 class RuntimeSystem {
  public:
   /// A module's start-up step.
   using Startup = void (*)();
+  /// The heap's size unless the maker says otherwise.
+  static constexpr std::size_t kDefaultHeapBytes = std::size_t{16} << 20;
 
-  /// The run-time system over `machine`; the machine makes its own.
-  explicit RuntimeSystem(Machine& machine);
+  /// The run-time system over `machine`, with a heap of `heap_bytes`; loads
+  /// every module's variables afresh. Throws std::logic_error when another
+  /// one is bound.
+  explicit RuntimeSystem(machine::Machine& machine, std::size_t heap_bytes = kDefaultHeapBytes);
   ~RuntimeSystem();
+  /// Not copyable: the heap and the binding have one owner.
+  /// @{
+  RuntimeSystem(const RuntimeSystem&) = delete;
+  RuntimeSystem& operator=(const RuntimeSystem&) = delete;
+  /// @}
+
+  /// The bound run-time system; with none, throws std::logic_error saying
+  /// what is missing (the machine, or the run-time over it).
+  static RuntimeSystem& Current();
+
+  /// The machine it runs programs on.
+  machine::Machine& Machine() { return machine_; }
 
   /// Runs a program: InitTask, the run-time's own start-up, the module start-ups
   /// in order, then the main body; then the exit procedures. Returns the exit
   /// status.
-  int Run(std::initializer_list<Startup> modules, void (*main_body)());
+  int Run(std::initializer_list<Startup> modules, const std::function<void()>& main_body);
 
   /// The head of the exit-procedure chain; nil ends it.
-  FarPointer ExitProc;
+  machine::FarPointer ExitProc;
 
   /// A heap block of `size` bytes; an exhausted heap is run-time error 203,
   /// reported at `caller`.
@@ -101,7 +121,8 @@ class RuntimeSystem {
  private:
   void Report(int number, const void* where);
 
-  Machine& machine_;
+  machine::Machine& machine_;
+  std::size_t heap_bytes_;
   std::unordered_set<void*> heap_;
   std::size_t heap_in_use_ = 0;
   uint32_t static_top_ = 0;
@@ -111,10 +132,7 @@ class RuntimeSystem {
   Stack main_stack_, interrupt_stack_;
 };
 
-}  // namespace lifebench::machine
-
-/// What the program sees of the run-time system.
-namespace lifebench::rtl {
+// What the program sees of the run-time system.
 
 /// Ends the program with exit status `status`, after the exit procedures.
 [[noreturn]] void Halt(int status);
@@ -160,11 +178,11 @@ class LocalBuffer {
   /// @}
 
  private:
-  machine::RuntimeSystem::Stack* stack_;  // the stack it was taken from
+  RuntimeSystem::Stack* stack_;  // the stack it was taken from
   uint16_t offset_;
   uint16_t previous_;
 };
 
 }  // namespace lifebench::rtl
 
-#include "lifebench/machine/runtime_inl.h"
+#include "lifebench/rtl/runtime_inl.h"

@@ -1,4 +1,4 @@
-#include "lifebench/machine/runtime.h"
+#include "lifebench/rtl/runtime.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -6,15 +6,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "lifebench/machine/cpu.h"
-#include "lifebench/machine/dos.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/module_data.h"
 #include "lifebench/machine/monitor/monitor.h"
+#include "lifebench/rtl/module_data.h"
 
-namespace lifebench::machine {
+namespace lifebench::rtl {
 namespace {
+
+using machine::FarPointer;
+using machine::Registers;
+
+// The run-time system the program's calls reach. Like the machine's own
+// binding (cpu::g_processor) it is one for the whole process: two machines
+// with a program each cannot run at once.
+RuntimeSystem* g_bound = nullptr;
 
 constexpr uint32_t kStaticEnd = 0x4000;
 constexpr uint16_t kInterruptStackTop = 0x7FF0;
@@ -26,18 +34,35 @@ constexpr int kStackOverflow = 202;
 
 }  // namespace
 
-RuntimeSystem::RuntimeSystem(Machine& machine)
+RuntimeSystem::RuntimeSystem(machine::Machine& machine, std::size_t heap_bytes)
     : machine_(machine),
+      heap_bytes_(heap_bytes),
       main_stack_{kMainStackTop, kMainStackEnd},
       interrupt_stack_{kInterruptStackTop, kInterruptStackEnd} {
-  rtl::ModuleImage::LoadAll();
+  if (g_bound != nullptr) throw std::logic_error("a run-time system is already bound");
+  g_bound = this;
+  ModuleImage::LoadAll();
 }
 
 RuntimeSystem::~RuntimeSystem() {
   for (void* block : heap_) std::free(block);
+  g_bound = nullptr;
 }
 
-int RuntimeSystem::Run(std::initializer_list<Startup> modules, void (*main_body)()) {
+// Every program call that needs the run-time looks it up here, so a call made
+// before there is one stops with this message instead of a crash.
+RuntimeSystem& RuntimeSystem::Current() {
+  if (g_bound == nullptr) [[unlikely]] {
+    machine::Machine::Current();  // names the machine when that is what is missing
+    throw std::logic_error(
+        "lifebench: no run-time system: this call needs a lifebench::rtl::RuntimeSystem over "
+        "the machine, made before it and alive while it runs");
+  }
+  return *g_bound;
+}
+
+int RuntimeSystem::Run(std::initializer_list<Startup> modules,
+                       const std::function<void()>& main_body) {
   ExitProc = {};
   last_error_ = 0;
   int status = 0;
@@ -52,7 +77,7 @@ int RuntimeSystem::Run(std::initializer_list<Startup> modules, void (*main_body)
     } catch (const RuntimeError& error) {
       status = last_error_ = error.Number;
       where = error.Where;
-    } catch (const ProtectionFault& fault) {
+    } catch (const machine::ProtectionFault& fault) {
       status = last_error_ = runtime_error::kProtectionFault;
       where = fault.Where;
     }
@@ -64,7 +89,7 @@ int RuntimeSystem::Run(std::initializer_list<Startup> modules, void (*main_body)
   // The program is loaded afresh: no handler of an earlier run may still
   // touch its variables meanwhile.
   machine_.Interrupts().Stop();
-  rtl::ModuleImage::LoadAll();
+  ModuleImage::LoadAll();
   main_stack_.Top = kMainStackTop;
   interrupt_stack_.Top = kInterruptStackTop;
   machine_.Interrupts().BeginProgram();
@@ -137,7 +162,7 @@ std::string RuntimeSystem::ErrorLine(int number, const void* where) {
 }
 
 void* RuntimeSystem::GetMem(std::size_t size, const void* caller) {
-  if (machine_.Faults().Heap.Trip() || heap_in_use_ + size > machine_.Config().HeapBytes)
+  if (machine_.Faults().Heap.Trip() || heap_in_use_ + size > heap_bytes_)
     throw RuntimeError{runtime_error::kHeapOverflow, caller};
   void* block = std::malloc(size + sizeof(std::max_align_t));
   if (block == nullptr) throw RuntimeError{runtime_error::kHeapOverflow, caller};
@@ -164,7 +189,7 @@ void RuntimeSystem::Write(std::string_view text, const void* caller) {
   uint16_t ds = machine_.ProgramDataSelector();
   while (!text.empty()) {
     auto n = static_cast<uint16_t>(std::min<std::size_t>(text.size(), kOutputChunk));
-    std::memcpy(cpu::WriteRange(ds, output_buffer_, n), text.data(), n);
+    std::memcpy(machine::cpu::WriteRange(ds, output_buffer_, n), text.data(), n);
     Registers r;
     r.AX = 0x4000;
     r.BX = 1;
@@ -187,41 +212,38 @@ uint32_t RuntimeSystem::ReserveStatic(uint32_t size) {
   return offset;
 }
 
-}  // namespace lifebench::machine
-
-namespace lifebench::rtl {
-
-void Halt(int status) { throw machine::ProgramHalt{status}; }
+void Halt(int status) { throw ProgramHalt{status}; }
 
 [[gnu::noinline]] void RunError(int number) {
-  throw machine::RuntimeError{number, __builtin_return_address(0)};
+  throw RuntimeError{number, __builtin_return_address(0)};
 }
 
 void* GetMem(std::size_t size) {
-  return machine::Machine::Current().Runtime().GetMem(size, __builtin_return_address(0));
+  return RuntimeSystem::Current().GetMem(size, __builtin_return_address(0));
 }
 
-void FreeMem(void* block) { machine::Machine::Current().Runtime().FreeMem(block); }
+void FreeMem(void* block) { RuntimeSystem::Current().FreeMem(block); }
 
-machine::FarPointer GetExitProc() { return machine::Machine::Current().Runtime().ExitProc; }
-void SetExitProc(machine::FarPointer p) { machine::Machine::Current().Runtime().ExitProc = p; }
+machine::FarPointer GetExitProc() { return RuntimeSystem::Current().ExitProc; }
+void SetExitProc(machine::FarPointer p) { RuntimeSystem::Current().ExitProc = p; }
 
 void WriteLine(std::string_view text) {
   std::string line(text);
   line += "\r\n";
-  machine::Machine::Current().Runtime().Write(line, __builtin_return_address(0));
+  RuntimeSystem::Current().Write(line, __builtin_return_address(0));
 }
 
-LocalBuffer::LocalBuffer(uint16_t size)
-    : stack_(&machine::Machine::Current().Runtime().CurrentStack()) {
+LocalBuffer::LocalBuffer(uint16_t size) : stack_(&RuntimeSystem::Current().CurrentStack()) {
   previous_ = stack_->Top;
-  if (size > previous_ - stack_->End) RunError(machine::kStackOverflow);
+  if (size > previous_ - stack_->End) RunError(kStackOverflow);
   offset_ = static_cast<uint16_t>((previous_ - size) & ~3u);
   stack_->Top = offset_;
 }
 
 LocalBuffer::~LocalBuffer() { stack_->Top = previous_; }
 
-uint16_t LocalBuffer::Selector() const { return machine::Machine::Current().ProgramDataSelector(); }
+uint16_t LocalBuffer::Selector() const {
+  return RuntimeSystem::Current().Machine().ProgramDataSelector();
+}
 
 }  // namespace lifebench::rtl

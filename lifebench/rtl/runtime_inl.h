@@ -4,14 +4,11 @@
 
 #include <utility>
 
-#include "lifebench/machine/machine.h"
-
 namespace lifebench::rtl {
 
 template <class T, class... Args>
 T* New(Args&&... args) {
-  void* block =
-      machine::Machine::Current().Runtime().GetMem(sizeof(T), __builtin_return_address(0));
+  void* block = RuntimeSystem::Current().GetMem(sizeof(T), __builtin_return_address(0));
   return ::new (block) T(std::forward<Args>(args)...);
 }
 
@@ -19,7 +16,7 @@ template <class T>
 void Dispose(T* object) {
   if (object == nullptr) return;
   object->~T();
-  machine::Machine::Current().Runtime().FreeMem(object);
+  RuntimeSystem::Current().FreeMem(object);
 }
 
 }  // namespace lifebench::rtl

@@ -1,4 +1,4 @@
-#include "lifebench/machine/runtime.h"
+#include "lifebench/rtl/runtime.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -87,9 +87,9 @@ TEST_F(MachineTest, RunExitProceduresCallsTheChainInReverseOrder) {
   g_exits.clear();
   FirstModule();
   SecondModule();
-  pc.Runtime().RunExitProcedures();
+  runtime.RunExitProcedures();
   EXPECT_THAT(g_exits, ElementsAre(2, 1));
-  EXPECT_TRUE(pc.Runtime().ExitProc.IsNil());
+  EXPECT_TRUE(runtime.ExitProc.IsNil());
 }
 
 TEST_F(RunTimeSystem, HaltEndsWithItsStatusAndNoMessage) {
@@ -125,7 +125,7 @@ TEST_F(RunTimeSystem, FreeMemOfNilDoesNothing) {
 
 TEST_F(RunTimeSystem, HeapBudgetCountsLiveObjects) {
   auto result = RunProgram({}, [] {
-    auto& runtime = machine::Machine::Current().Runtime();
+    auto& runtime = rtl::RuntimeSystem::Current();
     auto* s = rtl::New<graphics::Surface>();
     EXPECT_EQ(runtime.HeapInUse(), sizeof(graphics::Surface));
     rtl::Dispose(s);
