@@ -13,20 +13,20 @@
 #include "app/report.h"
 #include "app/run.h"
 #include "app/stack_limit.h"
-#include "app/standard_streams.h"
 #include "app/summary.h"
-#include "lifebench/machine/stopped_time.h"
+#include "lifebench/host/job_control.h"
+#include "lifebench/host/standard_streams.h"
 
 int main(int argc, char** argv) {
   if (!lifebench::app::EnsureStack()) return lifebench::app::kHostRefused;
-  lifebench::app::HoldClosedStandardStreams();
+  lifebench::host::HoldClosedStandardStreams();
   // A reader gone from standard output or a file grown past its size limit
   // fails the write, which the run-time and the screenshot report, instead
   // of killing the process without a word.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   // Ctrl-Z stops the machine's clock with the process.
-  lifebench::machine::stopped_time::PauseClockOnStop();
+  lifebench::host::job_control::PauseClockOnStop();
   lifebench::app::Options options;
   if (std::optional<int> status = lifebench::app::ParseOptions(argc, argv, options)) return *status;
   const bool progress = options.Runs > 1 && ::isatty(STDERR_FILENO);

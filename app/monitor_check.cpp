@@ -22,9 +22,9 @@
 #include "lifebench/benchmark/random_cells.h"
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
+#include "lifebench/host/capture/screenshot.h"
+#include "lifebench/host/monitor/monitor.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/monitor/monitor.h"
-#include "lifebench/machine/video/video_adapter.h"
 #include "lifebench/pmode/pmode_module.h"
 #include "lifebench/rtl/runtime.h"
 
@@ -106,13 +106,15 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  lifebench::machine::MachineConfig config;
+  lifebench::host::monitor::MonitorKind display = lifebench::host::monitor::MonitorKind::kNone;
+  lifebench::host::monitor::MonitorSettings settings;
+  settings.SignalHandlers = true;  // the terminal goes back however the check ends
   std::string screenshot;
   void (*show)() = ShowBars;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg.rfind("--display=", 0) == 0) {
-      if (!lifebench::machine::monitor::ParseMonitorKind(arg.substr(10), config.Video.Monitor)) {
+      if (!lifebench::host::monitor::ParseMonitorKind(arg.substr(10), display)) {
         std::fprintf(stderr, "monitor_check: unknown display %s\n", arg.c_str() + 10);
         return 2;
       }
@@ -131,11 +133,10 @@ int main(int argc, char** argv) {
       else
         return Usage();
     } else if (arg.rfind("--colours=", 0) == 0) {
-      if (!lifebench::machine::monitor::ParseTerminalColours(arg.substr(10),
-                                                             config.Video.Settings.Colours))
+      if (!lifebench::host::monitor::ParseTerminalColours(arg.substr(10), settings.Colours))
         return Usage();
     } else if (arg.rfind("--scale=", 0) == 0) {
-      config.Video.Settings.WindowScale = std::atoi(arg.c_str() + 8);
+      settings.WindowScale = std::atoi(arg.c_str() + 8);
     } else if (arg.rfind("--screenshot=", 0) == 0) {
       screenshot = arg.substr(13);
     } else {
@@ -143,18 +144,21 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    lifebench::machine::Machine pc(config);
+    lifebench::machine::Machine pc;
+    auto monitor = lifebench::host::monitor::StartMonitor(display, pc, settings);
+    lifebench::host::capture::LastPicture picture(pc);
     lifebench::rtl::RuntimeSystem runtime(pc);
     int status = runtime.Run(
         {lifebench::pmode::Startup, lifebench::graphics::Startup, lifebench::life::SeedRandom},
         show);
     std::string error;
-    if (!screenshot.empty() && !pc.Video().WriteScreenshot(screenshot, error)) {
+    if (!screenshot.empty() &&
+        !lifebench::host::capture::WriteScreenshot(picture, screenshot, error)) {
       std::fprintf(stderr, "monitor_check: %s\n", error.c_str());
       return 1;
     }
     std::fprintf(stderr, "monitor_check: %llu frames shown\n",
-                 static_cast<unsigned long long>(pc.Monitor().FramesShown()));
+                 static_cast<unsigned long long>(monitor->FramesShown()));
     return status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "monitor_check: %s\n", e.what());

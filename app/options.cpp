@@ -10,11 +10,11 @@
 #include <string_view>
 #include <utility>
 
-#include "app/standard_streams.h"
+#include "app/standard_output.h"
 #include "app/time_of_day.h"
-#include "lifebench/machine/output_file.h"
-#include "lifebench/machine/video/recording.h"
-#include "lifebench/machine/video/screenshot.h"
+#include "lifebench/host/capture/recording.h"
+#include "lifebench/host/capture/screenshot.h"
+#include "lifebench/host/output_file.h"
 
 namespace lifebench::app {
 namespace {
@@ -49,8 +49,8 @@ CLI::Option* AddWholeNumber(CLI::App& cli, const std::string& name, std::functio
 CLI::Validator MonitorKindValidator() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
-        machine::monitor::MonitorKind kind;
-        if (machine::monitor::ParseMonitorKind(value, kind)) return {};
+        host::monitor::MonitorKind kind;
+        if (host::monitor::ParseMonitorKind(value, kind)) return {};
         return value + " is not a display; it is auto, window, terminal or none";
       },
       "");
@@ -79,7 +79,7 @@ void AddOptions(CLI::App& cli, Options& options) {
   cli.add_option_function<std::string>(
          "--display",
          [&options](const std::string& value) {
-           machine::monitor::ParseMonitorKind(value, options.Display);
+           host::monitor::ParseMonitorKind(value, options.Display);
          },
          "the monitor: auto (the default: a window, else the terminal, else none), window, "
          "terminal or none")
@@ -97,25 +97,25 @@ void AddOptions(CLI::App& cli, Options& options) {
                  "save the last frame shown, as FILE.png or FILE.pcx")
       ->type_name("FILE")
       ->check(CLI::Validator(
-          [](std::string& value) { return machine::video::CheckScreenshotPath(value); }, ""));
+          [](std::string& value) { return host::capture::CheckScreenshotPath(value); }, ""));
   cli.add_option("--record", options.Record,
                  "record the pictures shown as an animated GIF, FILE.gif (at most 50 frames a "
                  "second; the last one is the screenshot's)")
       ->type_name("FILE")
       ->check(CLI::Validator(
-          [](std::string& value) { return machine::video::CheckRecordingPath(value); }, ""));
+          [](std::string& value) { return host::capture::CheckRecordingPath(value); }, ""));
   cli.add_option_function<std::string>(
          "--colours",
          [&options](const std::string& value) {
-           machine::monitor::ParseTerminalColours(value, options.Settings.Colours);
+           host::monitor::ParseTerminalColours(value, options.Settings.Colours);
          },
          "the terminal monitor's colours: auto (the default: 24-bit when COLORTERM says "
          "truecolor, else the 256-colour palette, 16 on the Linux console), truecolour, 256 or 16")
       ->type_name("COLOURS")
       ->check(CLI::Validator(
           [](std::string& value) -> std::string {
-            machine::monitor::TerminalColours colours;
-            if (machine::monitor::ParseTerminalColours(value, colours)) return {};
+            host::monitor::TerminalColours colours;
+            if (host::monitor::ParseTerminalColours(value, colours)) return {};
             return value + " is not a colour depth; it is auto, truecolour, 256 or 16";
           },
           ""));
@@ -151,8 +151,7 @@ void AddOptions(CLI::App& cli, Options& options) {
                  "write every run's count, ticks and seconds and the machine, host and build "
                  "to FILE as one JSON object")
       ->type_name("FILE")
-      ->check(
-          CLI::Validator([](std::string& value) { return machine::CheckOutputPath(value); }, ""));
+      ->check(CLI::Validator([](std::string& value) { return host::CheckOutputPath(value); }, ""));
 }
 
 // How many times the option `name` stands in the command line.

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/exit_status.h"
+#include "lifebench/host/monitor/monitor.h"
 #include "lifebench/machine/host_clock.h"
-#include "lifebench/machine/monitor/monitor.h"
 #include "lifebench/machine/video/adapter_profile.h"
 
 namespace lifebench::app {
@@ -17,15 +17,15 @@ namespace lifebench::app {
 inline constexpr int kMaxRuns = 1000;  // --runs at most
 
 struct Options {
-  machine::monitor::MonitorKind Display = machine::monitor::MonitorKind::kAuto;
+  host::monitor::MonitorKind Display = host::monitor::MonitorKind::kAuto;
   const machine::video::AdapterProfile* Adapter = nullptr;  // null: the default profile
   std::string Screenshot;
   std::string Record;  // an animated GIF of the run
   uint8_t Mode = 0;
-  std::optional<machine::TimeOfDay> Time;      // the time of day DOS reports; none: the host's
-  int Runs = 1;                                // runs, each on a fresh machine
-  std::string Report;                          // the JSON report's path; empty: none
-  machine::monitor::MonitorSettings Settings;  // --colours, --scale
+  std::optional<machine::TimeOfDay> Time;   // the time of day DOS reports; none: the host's
+  int Runs = 1;                             // runs, each on a fresh machine
+  std::string Report;                       // the JSON report's path; empty: none
+  host::monitor::MonitorSettings Settings;  // --colours, --scale
 };
 
 // Reads argv into `options`. Returns the status to exit with at once (0 after

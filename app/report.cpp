@@ -9,7 +9,7 @@
 
 #include "app/summary.h"
 #include "app/time_of_day.h"
-#include "lifebench/machine/output_file.h"
+#include "lifebench/host/output_file.h"
 #include "revision.h"
 
 namespace lifebench::app {
@@ -90,7 +90,7 @@ std::string ReportJson(const Options& options, const std::vector<RunResult>& run
 bool WriteReport(const std::string& path, const Options& options,
                  const std::vector<RunResult>& runs, std::string& error) {
   std::string text = ReportJson(options, runs);
-  return machine::WriteOutputFile(path, text.data(), text.size(), error);
+  return host::WriteOutputFile(path, text.data(), text.size(), error);
 }
 
 }  // namespace lifebench::app

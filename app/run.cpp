@@ -3,16 +3,18 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 
-#include "app/standard_streams.h"
 #include "lifebench/benchmark/driver.h"
 #include "lifebench/benchmark/random_cells.h"
 #include "lifebench/devices/timer.h"
+#include "lifebench/host/capture/recording.h"
+#include "lifebench/host/capture/screenshot.h"
+#include "lifebench/host/monitor/monitor.h"
+#include "lifebench/host/standard_streams.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/monitor/monitor.h"
 #include "lifebench/machine/startup_error.h"
-#include "lifebench/machine/video/recording.h"
 #include "lifebench/machine/video/video_adapter.h"
 #include "lifebench/rtl/runtime.h"
 
@@ -36,16 +38,19 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   // A stream closed at the start stays closed for the program: writing the
   // count there is its closed-handle error, not a write into a file that
   // took the number.
-  const ClosedStreams& closed = HoldClosedStandardStreams();
+  const host::ClosedStreams& closed = host::HoldClosedStandardStreams();
   if (closed.Output) config.StdoutFd = -1;
   if (closed.Error) config.StderrFd = -1;
-  config.Video.Monitor = options.Display;
-  config.Video.Settings = options.Settings;
   if (options.Adapter != nullptr) config.Video.Profile = *options.Adapter;
   driver::ModeNumber = options.Mode;
   std::optional<machine::Machine> pc;
+  std::unique_ptr<host::monitor::Monitor> monitor;
   try {
     pc.emplace(config);
+    host::monitor::MonitorSettings settings = options.Settings;
+    // The terminal goes back as it was found however the process ends.
+    settings.SignalHandlers = true;
+    monitor = host::monitor::StartMonitor(options.Display, *pc, settings);
   } catch (const machine::StartupError& e) {
     // The host lacks what the machine needs (address space, descriptors, a display).
     std::fprintf(stderr, "lifebench: %s\n", e.what());
@@ -58,9 +63,9 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   }
   if (options.Time) pc->Clock().Fix(*options.Time);
   rtl::RuntimeSystem runtime(*pc);
-  pc->Monitor().SetKeySink(
-      [&pc](uint8_t scan_code) { pc->Interrupts().PushScanCodes({scan_code}); });
-  std::optional<machine::video::Recording> frames;
+  monitor->SetKeySink([&pc](uint8_t scan_code) { pc->Interrupts().PushScanCodes({scan_code}); });
+  host::capture::LastPicture picture(*pc);
+  std::optional<host::capture::Recording> frames;
   if (!recording.empty()) frames.emplace(*pc);
   // The seed as the module start-ups left it, taken as the main program
   // begins; a run that stops before then leaves none.
@@ -74,7 +79,7 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   result.Ticks = devices::Timer->TickCount.load();
   result.Mode = ModeName(driver::Program->ModeSpec);
   result.Adapter = pc->Video().Profile().Name;
-  result.Monitor = machine::monitor::MonitorKindName(pc->Monitor().Kind());
+  result.Monitor = host::monitor::MonitorKindName(monitor->Kind());
   if (frames) {
     std::string error;
     if (!frames->Finish(recording, error)) {
@@ -84,7 +89,7 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   }
   if (!screenshot.empty()) {
     std::string error;
-    if (!pc->Video().WriteScreenshot(screenshot, error)) {
+    if (!host::capture::WriteScreenshot(picture, screenshot, error)) {
       std::fprintf(stderr, "lifebench: --screenshot: %s\n", error.c_str());
       if (result.Status == 0) result.Status = kScreenshotNotWritten;
     }

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "lifebench/formats/gif_animation.h"
-#include "lifebench/machine/monitor/terminal_painter.h"
-#include "lifebench/machine/monitor/terminal_picture.h"
+#include "lifebench/host/monitor/terminal_painter.h"
+#include "lifebench/host/monitor/terminal_picture.h"
 #include "side_by_side.h"
 
 namespace lifebench {
@@ -143,11 +143,11 @@ void BM_FrameCopy(benchmark::State& state) {
 void BM_TerminalPicture(benchmark::State& state, int columns, int rows) {
   std::vector<machine::video::Frame> frames;
   for (const auto& pixels : LifeFrames()) frames.push_back(FrameOf(pixels));
-  machine::monitor::TerminalPainter painter;
+  host::monitor::TerminalPainter painter;
   size_t k = 0, bytes = 0;
   double seconds = side_by_side::TimeLoop(state, [&] {
-    auto picture = machine::monitor::LayOutPicture(frames[k++ % kFrames], columns, rows,
-                                                   machine::monitor::TerminalColours::kPalette256);
+    auto picture = host::monitor::LayOutPicture(frames[k++ % kFrames], columns, rows,
+                                                host::monitor::TerminalColours::kPalette256);
     bytes += painter.Paint(picture, columns, rows).size();
   });
   side_by_side::ReportRatio(state, "vs_frame_copy", "frame_copy", seconds);

@@ -15,23 +15,23 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "lifebench/machine/monitor/terminal_painter.h"
-#include "lifebench/machine/monitor/terminal_picture.h"
-#include "lifebench/machine/video/screenshot.h"
+#include "lifebench/host/capture/screenshot.h"
+#include "lifebench/host/monitor/terminal_painter.h"
+#include "lifebench/host/monitor/terminal_picture.h"
 
 namespace {
 
-using lifebench::machine::monitor::Cell;
-using lifebench::machine::monitor::CellPicture;
-using lifebench::machine::monitor::TerminalColours;
+using lifebench::host::monitor::Cell;
+using lifebench::host::monitor::CellPicture;
+using lifebench::host::monitor::TerminalColours;
 
 constexpr uint8_t kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
 uint32_t RgbOf(const lifebench::machine::video::Frame& frame, uint8_t index) {
   const uint8_t* dac = &frame.Dac[index * 3u];
-  return uint32_t{lifebench::machine::video::Scale6To8(dac[0])} << 16 |
-         uint32_t{lifebench::machine::video::Scale6To8(dac[1])} << 8 |
-         lifebench::machine::video::Scale6To8(dac[2]);
+  return uint32_t{lifebench::host::capture::Scale6To8(dac[0])} << 16 |
+         uint32_t{lifebench::host::capture::Scale6To8(dac[1])} << 8 |
+         lifebench::host::capture::Scale6To8(dac[2]);
 }
 
 // The colours seen, by 24-bit value, and how often.
@@ -113,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   for (size_t i = 0; i < frame.Pixels.size(); ++i)
     frame.Pixels[i] = static_cast<uint8_t>(pixels[i % pixels.size()] % entries);
 
-  const CellPicture picture =
-      lifebench::machine::monitor::LayOutPicture(frame, columns, rows, chosen);
+  const CellPicture picture = lifebench::host::monitor::LayOutPicture(frame, columns, rows, chosen);
   const int height = picture.Rows + (picture.Status.empty() ? 0 : 1);
   if (picture.Columns < 1 || picture.Columns > columns || picture.Rows < 1 || height > rows ||
       picture.Cells.size() != size_t(picture.Columns) * picture.Rows)
@@ -127,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     else
       CheckHalfBlocks(frame, picture);
   }
-  lifebench::machine::monitor::TerminalPainter painter;
+  lifebench::host::monitor::TerminalPainter painter;
   painter.Paint(picture, columns, rows);
   if (painter.Paint(picture, columns, rows) != "\x1b[?2026h\x1b[0m\x1b[?2026l")
     lifebench::fuzzing::Fail("the same picture painted again sends cells");

@@ -23,7 +23,8 @@ MACHINE_PUBLIC = {
 # What each layer may include besides itself; "machine/public" is the set above.
 MAY_INCLUDE = {
     "formats": set(),
-    "machine": {"formats"},
+    "machine": set(),
+    "host": {"machine", "formats"},
     "rtl": {"machine"},
     "pmode": {"rtl", "machine"},
     "graphics": {"pmode", "rtl", "machine/public", "formats"},

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/host/capture/screenshot.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/video/adapter_profile.h"
-#include "lifebench/machine/video/screenshot.h"
 #include "lifebench/machine/video/video_adapter.h"
 #include "lifebench/pmode/flat_memory.h"
 #include "lifebench/pmode/pmode_module.h"
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
           [](std::string& path) -> std::string {
             if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
               return path + ": the picture is written as .png";
-            return lifebench::machine::video::CheckScreenshotPath(path);
+            return lifebench::host::capture::CheckScreenshotPath(path);
           },
           ""));
   try {
@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
   }
 
   lifebench::machine::Machine pc(config);
+  lifebench::host::capture::LastPicture picture(pc);
   lifebench::rtl::RuntimeSystem runtime(pc);
   const int status =
       runtime.Run({lifebench::pmode::Startup, lifebench::graphics::Startup}, gallery::DrawGallery);
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
   if (status == gallery::kNoMemory) std::fprintf(stderr, "gallery: no memory for a board\n");
   if (status != 0) return status;
   std::string error;
-  if (!pc.Video().WriteScreenshot(out, error)) {
+  if (!lifebench::host::capture::WriteScreenshot(picture, out, error)) {
     std::fprintf(stderr, "gallery: %s\n", error.c_str());
     return 1;
   }

@@ -9,8 +9,8 @@
 #include <lifebench/graphics/display/graphics_module.h>
 #include <lifebench/graphics/display/screen_surface.h>
 #include <lifebench/graphics/surface/owned_surface.h>
+#include <lifebench/host/capture/screenshot.h>
 #include <lifebench/machine/machine.h>
-#include <lifebench/machine/video/video_adapter.h>
 #include <lifebench/pmode/pmode_module.h>
 #include <lifebench/rtl/runtime.h>
 
@@ -46,6 +46,7 @@ void Draw() {
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "hello.png";
   lifebench::machine::Machine pc;
+  lifebench::host::capture::LastPicture picture(pc);
   lifebench::rtl::RuntimeSystem runtime(pc);
   const int status = runtime.Run({lifebench::pmode::Startup, lifebench::graphics::Startup}, Draw);
   if (status != 0) {
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     return status;
   }
   std::string error;
-  if (!pc.Video().WriteScreenshot(out, error)) {
+  if (!lifebench::host::capture::WriteScreenshot(picture, out, error)) {
     std::fprintf(stderr, "hello: %s\n", error.c_str());
     return 1;
   }

@@ -6,7 +6,6 @@
 
 #include "lifebench/machine/cpu.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/monitor/monitor.h"
 
 namespace lifebench::machine {
 namespace {
@@ -27,7 +26,7 @@ void GetTimeOfDay(Machine& m, Registers& r) {
 
 void Write(Machine& m, Registers& r) {
   int fd = m.HostHandle(r.BX);
-  if (r.BX == 1 || r.BX == 2) m.Monitor().TextComing();
+  if (r.BX == 1 || r.BX == 2) m.TextComing();
   const uint8_t* data = cpu::ReadRange(r.DS, r.DX, r.CX);
   if (fd < 0) {
     r.AX = dos_error::kInvalidHandle;

@@ -6,7 +6,6 @@
 #include "lifebench/machine/devices/bios_timer.h"
 #include "lifebench/machine/dos.h"
 #include "lifebench/machine/dpmi.h"
-#include "lifebench/machine/monitor/monitor.h"
 #include "lifebench/machine/video/video_adapter.h"
 
 namespace lifebench::machine {
@@ -51,10 +50,7 @@ Machine::Machine(MachineConfig config)
 
   try {
     video_ = std::make_unique<video::VideoAdapter>(*this, config_.Video);
-    monitor_ = monitor::StartMonitor(config_.Video.Monitor, *video_, config_.Video.Settings);
   } catch (...) {
-    monitor_.reset();
-    video_.reset();
     Bind(nullptr);
     throw;
   }
@@ -63,9 +59,38 @@ Machine::Machine(MachineConfig config)
 Machine::~Machine() {
   // Handlers may run until the interrupt thread is gone.
   interrupts_->Stop();
-  monitor_.reset();  // its thread reads video memory
+  // Front-ends read video memory on threads of their own.
+  std::vector<Observer*> observers;
+  {
+    std::lock_guard lock(observing_);
+    observers.swap(observers_);
+    observed_ = false;
+  }
+  for (Observer* o : observers) o->Stopping();
   video_.reset();
   Bind(nullptr);
+}
+
+void Machine::Observe(Observer& observer) {
+  std::lock_guard lock(observing_);
+  observers_.push_back(&observer);
+  observed_ = true;
+}
+
+void Machine::Unobserve(Observer& observer) {
+  std::lock_guard lock(observing_);
+  std::erase(observers_, &observer);
+  observed_ = !observers_.empty();
+}
+
+void Machine::TextComing() {
+  std::lock_guard lock(observing_);
+  for (Observer* o : observers_) o->TextComing();
+}
+
+void Machine::FrameShown(const video::Frame& last) {
+  std::lock_guard lock(observing_);
+  for (Observer* o : observers_) o->FrameShown(last);
 }
 
 // Every library call that needs the machine looks it up here, so a call made

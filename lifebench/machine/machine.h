@@ -28,6 +28,7 @@
 #include "lifebench/machine/host_clock.h"
 #include "lifebench/machine/kernel.h"
 #include "lifebench/machine/linear_memory.h"
+#include "lifebench/machine/observer.h"
 #include "lifebench/machine/port_bus.h"
 #include "lifebench/machine/real_mode.h"
 #include "lifebench/machine/registers.h"
@@ -38,21 +39,18 @@ namespace lifebench::machine {
 namespace video {
 class VideoAdapter;
 }
-namespace monitor {
-class Monitor;
-}
 
 /// How a machine is built; the defaults make the PC the program expects.
 struct MachineConfig {
   int StdoutFd = 1;  ///< the host descriptor behind DOS handle 1
   /// The host descriptor behind DOS handle 2.
   int StderrFd = 2;
-  video::VideoConfig Video;  ///< the adapter profile, video memory, the monitor
+  video::VideoConfig Video;  ///< the adapter profile and video memory
 };
 
 /// The PC. Construct one before any library call that needs it (they reach
-/// it through Current()); destroying it stops its interrupt thread and
-/// monitor and gives its memory back.
+/// it through Current()); destroying it tells its observers, stops its
+/// interrupt thread and gives its memory back.
 class Machine {
  public:
   /// Linear addresses of the regions in the layout above.
@@ -93,10 +91,21 @@ class Machine {
   /// The interrupt controller, counter 0, the keyboard controller and the
   /// delivery of their interrupts.
   machine::Interrupts& Interrupts() { return *interrupts_; }
-  /// The video adapter: its mode, frames and screenshots.
+  /// The video adapter: its mode and frames.
   video::VideoAdapter& Video() { return *video_; }
-  /// The monitor watching the display; never null (the none monitor at least).
-  monitor::Monitor& Monitor() { return *monitor_; }
+
+  /// Adds an observer, which hears the machine's events until it is removed
+  /// or the machine stops.
+  void Observe(Observer& observer);
+  /// Removes an observer; it hears nothing more once this returns.
+  void Unobserve(Observer& observer);
+  /// Tells every observer that text is about to go to standard output or error.
+  void TextComing();
+  /// Tells every observer that the display leaves the graphics mode whose
+  /// last picture is `last`.
+  void FrameShown(const video::Frame& last);
+  /// Whether anyone observes the machine (so a picture is worth taking).
+  bool Observed() const { return observed_.load(std::memory_order_relaxed); }
 
   /// Raises software interrupt n through its protected-mode vector.
   void Int(uint8_t n, Registers& r);
@@ -170,7 +179,9 @@ class Machine {
   std::map<uint8_t, RealModeRoutine> real_mode_;
   std::map<uint16_t, uint16_t> segment_selectors_;
   std::unique_ptr<video::VideoAdapter> video_;
-  std::unique_ptr<monitor::Monitor> monitor_;
+  mutable std::mutex observing_;  ///< observers_, for calls from any thread
+  std::vector<Observer*> observers_;
+  std::atomic<bool> observed_{false};
 };
 
 }  // namespace lifebench::machine

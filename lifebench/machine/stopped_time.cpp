@@ -1,10 +1,8 @@
 #include "lifebench/machine/stopped_time.h"
 
-#include <signal.h>
 #include <time.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 
 namespace lifebench::machine::stopped_time {
@@ -38,34 +36,5 @@ void EndStop() {
 bool Stopping() { return g_started.load() != 0; }
 
 std::chrono::nanoseconds Total() { return std::chrono::nanoseconds(g_total.load()); }
-
-void StopProcess() {
-  BeginStop();
-  struct sigaction stop {
-  }, ours{};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTSTP, &stop, &ours);
-  sigset_t tstp, previous;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  raise(SIGTSTP);  // pending: SIGTSTP is blocked while its handler runs
-  pthread_sigmask(SIG_UNBLOCK, &tstp, &previous);  // the process stops here
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  sigaction(SIGTSTP, &ours, nullptr);
-  EndStop();
-}
-
-void PauseClockOnStop() {
-  struct sigaction action {};
-  action.sa_handler = [](int) {
-    const int saved_errno = errno;
-    StopProcess();
-    errno = saved_errno;
-  };
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &action, nullptr);
-}
 
 }  // namespace lifebench::machine::stopped_time

@@ -10,7 +10,6 @@
 
 #include "lifebench/machine/cpu.h"
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/monitor/monitor.h"
 #include "lifebench/rtl/module_data.h"
 
 namespace lifebench::rtl {
@@ -129,7 +128,7 @@ RuntimeSystem::Stack& RuntimeSystem::CurrentStack() {
 
 void RuntimeSystem::Report(int number, const void* where) {
   std::string line = ErrorLine(number, where);
-  machine_.Monitor().TextComing();
+  machine_.TextComing();
   bool shown = false;
   if (!output_failed_) {
     try {

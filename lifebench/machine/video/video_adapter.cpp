@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "lifebench/machine/machine.h"
-#include "lifebench/machine/video/screenshot.h"
 #include "lifebench/machine/video/vbe_bios.h"
 
 namespace lifebench::machine::video {
 
 VideoAdapter::VideoAdapter(Machine& machine, const VideoConfig& config)
-    : profile_(config.Profile),
+    : machine_(machine),
+      profile_(config.Profile),
       memory_(std::make_unique<VideoMemory>(config.MemoryBytes, machine.Descriptors())),
       ports_(std::make_unique<VgaPorts>(machine.Ports())),
       bios_(std::make_unique<VbeBios>(machine, *this, profile_)) {
@@ -46,8 +46,18 @@ uint64_t VideoAdapter::ModeSerial() const {
 }
 
 void VideoAdapter::SetMode(const DisplayMode& mode, bool clear) {
-  std::lock_guard lock(mutex_);
-  if (mode_.Graphics) last_graphics_ = SnapshotLocked();
+  // The picture the mode set ends, for whoever watches; told once the
+  // adapter is unlocked, so an observer may look at it.
+  Frame ended;
+  {
+    std::lock_guard lock(mutex_);
+    if (mode_.Graphics && machine_.Observed()) ended = SnapshotLocked();
+    SetModeLocked(mode, clear);
+  }
+  if (ended.Valid()) machine_.FrameShown(ended);
+}
+
+void VideoAdapter::SetModeLocked(const DisplayMode& mode, bool clear) {
   if (clear) {
     uint32_t frame = uint32_t{mode.BytesPerRow} * mode.Height;
     uint32_t used = (std::max(frame, cleared_high_) + 0xFFFFu) & ~0xFFFFu;
@@ -80,20 +90,6 @@ Frame VideoAdapter::SnapshotLocked() const {
 Frame VideoAdapter::Snapshot() const {
   std::lock_guard lock(mutex_);
   return SnapshotLocked();
-}
-
-Frame VideoAdapter::LastGraphicsFrame() const {
-  std::lock_guard lock(mutex_);
-  return mode_.Graphics ? SnapshotLocked() : last_graphics_;
-}
-
-bool VideoAdapter::WriteScreenshot(const std::string& path, std::string& error) const {
-  Frame frame = LastGraphicsFrame();
-  if (!frame.Valid()) {
-    error = "no graphics mode was shown";
-    return false;
-  }
-  return video::WriteScreenshot(frame, path, error);
 }
 
 }  // namespace lifebench::machine::video

@@ -1,6 +1,7 @@
 /// @file
 /// The video adapter: video memory, the VGA ports, the VBE BIOS on INT 10h and
-/// the mode the card is in. Monitors and screenshots read it through Snapshot.
+/// the mode the card is in. Front-ends read the picture through Snapshot and
+/// hear of the end of each graphics picture (machine::Observer::FrameShown).
 #pragma once
 
 #include <cstdint>
@@ -77,11 +78,6 @@ class VideoAdapter {
   uint64_t ModeSerial() const;
   /// The current picture; not Valid() in text mode.
   Frame Snapshot() const;
-  /// The last picture shown before the display went back to text mode, or the
-  /// current one while a graphics mode is set; not Valid() when there was none.
-  Frame LastGraphicsFrame() const;
-  /// Writes LastGraphicsFrame() as PNG for a name ending in ".png", PCX for ".pcx".
-  bool WriteScreenshot(const std::string& path, std::string& error) const;
 
   /// Window positions set through 4F05h or the window function, since start.
   uint64_t WindowMoves() const { return window_moves_; }
@@ -96,16 +92,17 @@ class VideoAdapter {
 
  private:
   Frame SnapshotLocked() const;
+  void SetModeLocked(const DisplayMode& mode, bool clear);
 
+  Machine& machine_;
   AdapterProfile profile_;
   std::unique_ptr<VideoMemory> memory_;
   std::unique_ptr<VgaPorts> ports_;
   std::unique_ptr<VbeBios> bios_;
-  mutable std::mutex mutex_;  ///< the mode and the last frame, for the monitor's thread
+  mutable std::mutex mutex_;  ///< the mode, for the front-ends' threads
   DisplayMode mode_;
   uint64_t mode_serial_ = 0;
   uint32_t cleared_high_ = 0;
-  Frame last_graphics_;
   uint64_t window_moves_ = 0;
 };
 

@@ -1,0 +1,59 @@
+/// @file
+/// A recording of the pictures a run shows, kept as an animated GIF: the frames
+/// are taken from the adapter 50 times a second, timed by the machine's clock,
+/// and the last picture shown before text mode (the one a screenshot saves)
+/// ends it. Frames of a mode of another size than the first are left out.
+/// The file is written whole or not at all (see output_file.h).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "lifebench/formats/gif_animation.h"
+#include "lifebench/host/capture/screenshot.h"
+
+namespace lifebench::host::capture {
+
+/// Empty when `path` names a GIF file that can be written; otherwise the reason.
+std::string CheckRecordingPath(const std::string& path);
+
+/// Takes frames from the moment it is made until Finish.
+class Recording {
+ public:
+  /// How often the frames are taken: 50 a second.
+  static constexpr std::chrono::milliseconds kFramePeriod{20};
+
+  /// Starts taking frames, on a thread of its own unless `sampled_by_caller`
+  /// (tests, with the manual clock, call TakeFrame themselves).
+  explicit Recording(machine::Machine& machine, bool sampled_by_caller = false);
+  ~Recording();
+  /// Not copyable: the file being written has one owner.
+  /// @{
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+  /// @}
+
+  /// Takes the picture shown now, if a graphics mode is set.
+  void TakeFrame();
+  /// Stops taking frames, adds the last picture shown and writes the file.
+  /// False with the reason when no picture was shown or the file cannot be written.
+  bool Finish(const std::string& path, std::string& error);
+
+ private:
+  void Stop();
+  uint32_t NowCs() const;
+
+  machine::Machine& machine_;
+  LastPicture last_;  ///< the picture that ends the recording
+  const std::chrono::steady_clock::time_point start_;
+  std::mutex mutex_;  ///< the animation, and stop_
+  std::condition_variable wake_;
+  bool stop_ = false;
+  formats::GifAnimation animation_;
+  std::thread thread_;
+};
+
+}  // namespace lifebench::host::capture

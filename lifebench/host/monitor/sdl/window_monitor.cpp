@@ -1,0 +1,219 @@
+// The window monitor: a window of its own, on its own thread, that shows the
+// picture while a graphics mode is set, at a whole scale with a 4:3 shape
+// (the largest that fits the desktop, or the one asked for), nearest
+// neighbour, presented at the display's refresh rate; its title names the
+// mode. F11 and Alt+Enter switch between the window and the full screen,
+// where the picture keeps its 4:3 shape. Other keys are taken by position
+// (SDL scancodes, so any keyboard layout works) and passed on as set-1 make
+// and break codes with E0h prefixes. Closing the window presses Escape.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lifebench/host/capture/screenshot.h"
+#include "lifebench/host/monitor/monitors.h"
+#include "lifebench/machine/devices/key_codes.h"
+#include "lifebench/machine/startup_error.h"
+#include "lifebench/machine/video/video_adapter.h"
+
+namespace lifebench::host::monitor {
+namespace {
+
+using machine::EncodeKey;
+using machine::KeyForUsage;
+using machine::StartupCause;
+using machine::StartupError;
+
+// SIGINT and SIGTERM keep their usual effect (the process ends with the
+// signal's status); SDL would otherwise turn them into a quit event.
+bool InitVideo() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+class WindowMonitor : public Monitor {
+ public:
+  WindowMonitor(machine::video::VideoAdapter& adapter, int scale)
+      : adapter_(adapter), scale_(scale) {
+    std::promise<std::string> started;
+    std::future<std::string> result = started.get_future();
+    thread_ = std::thread([this, &started] { Run(started); });
+    std::string error = result.get();
+    if (!error.empty()) {
+      thread_.join();
+      throw StartupError(StartupCause::kDisplay, error);
+    }
+  }
+  ~WindowMonitor() override {
+    Detach();
+    Stop();
+  }
+  MonitorKind Kind() const override { return MonitorKind::kWindow; }
+  void SetKeySink(KeySink sink) override {
+    std::lock_guard lock(sink_mutex_);
+    sink_ = std::move(sink);
+  }
+  uint64_t FramesShown() const override { return frames_; }
+
+ private:
+  void Stop() override {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void Run(std::promise<std::string>& started) {
+    if (!InitVideo()) {
+      started.set_value(std::string("no display for the window monitor: ") + SDL_GetError());
+      return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_Window* window = SDL_CreateWindow("lifebench", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (renderer == nullptr) {
+      started.set_value(std::string("cannot open the monitor's window: ") + SDL_GetError());
+      if (window) SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return;
+    }
+    started.set_value({});
+    SDL_Texture* texture = nullptr;
+    uint64_t serial = 0;
+    bool shown = false;
+    std::vector<uint32_t> pixels;
+    auto next = std::chrono::steady_clock::now();
+    while (!stop_) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+        if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && IsFullScreenKey(event.key)) {
+          if (event.type == SDL_KEYDOWN && !event.key.repeat) ToggleFullScreen(window);
+        } else if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+          Key(event.key.keysym.scancode, false);
+        } else if (event.type == SDL_KEYUP) {
+          Key(event.key.keysym.scancode, true);
+        } else if (event.type == SDL_QUIT) {
+          Key(SDL_SCANCODE_ESCAPE, false);
+          Key(SDL_SCANCODE_ESCAPE, true);
+        }
+      }
+      machine::video::Frame frame = adapter_.Snapshot();
+      double hz = frame.Mode.RefreshHz > 0 ? frame.Mode.RefreshHz : 60;
+      if (!frame.Valid()) {
+        if (shown) SDL_HideWindow(window);
+        shown = false;
+      } else {
+        uint16_t w = frame.Mode.Width, h = frame.Mode.Height;
+        if (!shown || frame.ModeSerial != serial) {
+          serial = frame.ModeSerial;
+          if (texture) SDL_DestroyTexture(texture);
+          texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, w, h);
+          // The picture fills a 4:3 area, letterboxed in the full screen.
+          SDL_RenderSetLogicalSize(renderer, w, w * 3 / 4);
+          SDL_SetWindowTitle(window, Title(frame.Mode).c_str());
+          int scale = scale_ > 0 ? scale_ : ScaleFor(w);
+          if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+            SDL_SetWindowSize(window, w * scale, w * 3 / 4 * scale);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+          }
+          SDL_ShowWindow(window);
+          shown = true;
+        }
+        pixels.resize(size_t{w} * h);
+        uint32_t colours[256];
+        for (unsigned i = 0; i < 256; ++i) colours[i] = 0xFF000000u | capture::RgbOf(frame, i);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = colours[frame.Pixels[i]];
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        ++frames_;
+      }
+      next += std::chrono::microseconds(static_cast<int64_t>(1e6 / hz));
+      auto now = std::chrono::steady_clock::now();
+      if (next < now) next = now;
+      std::this_thread::sleep_until(next);
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // "lifebench: mode 13h, 320×200".
+  static std::string Title(const machine::video::DisplayMode& mode) {
+    char title[64];
+    std::snprintf(title, sizeof title, "lifebench: mode %Xh, %u\u00d7%u", mode.Number, mode.Width,
+                  mode.Height);
+    return title;
+  }
+
+  // F11, and Enter (either one) with Alt held.
+  static bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
+    SDL_Scancode code = key.keysym.scancode;
+    return code == SDL_SCANCODE_F11 ||
+           ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+            (key.keysym.mod & KMOD_ALT) != 0);
+  }
+
+  static void ToggleFullScreen(SDL_Window* window) {
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  // The largest whole scale at which a 4:3 picture `width` pixels wide fits
+  // the usable desktop; at least 1.
+  static int ScaleFor(int width) {
+    SDL_Rect bounds{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &bounds);
+    int scale = 1;
+    while (width * (scale + 1) <= bounds.w && width * 3 / 4 * (scale + 1) <= bounds.h) ++scale;
+    return scale;
+  }
+
+  // SDL's scancodes are the keyboard's USB usages: the physical key counts.
+  void Key(SDL_Scancode scancode, bool released) {
+    uint16_t code = KeyForUsage(static_cast<uint32_t>(scancode));
+    if (code == 0) return;
+    std::lock_guard lock(sink_mutex_);
+    if (!sink_) return;
+    for (uint8_t b : EncodeKey(code, released)) sink_(b);
+  }
+
+  machine::video::VideoAdapter& adapter_;
+  const int scale_;  // 0: the largest that fits
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<uint64_t> frames_{0};
+  std::mutex sink_mutex_;
+  KeySink sink_;
+};
+
+}  // namespace
+
+bool DisplayReachable() {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return false;
+  if (!InitVideo()) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::unique_ptr<Monitor> StartWindowMonitor(machine::video::VideoAdapter& adapter, int scale) {
+  // Without one SDL would fall back to a display nobody sees.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+    throw StartupError(StartupCause::kDisplay,
+                       "no display for the window monitor (neither DISPLAY nor WAYLAND_DISPLAY "
+                       "is set)");
+  return std::make_unique<WindowMonitor>(adapter, scale);
+}
+
+}  // namespace lifebench::host::monitor
