@@ -76,7 +76,8 @@ OP_ORDER = ["Clear", "FillRect", "FillRectSquare", "FillRectFullWidth", "HLine",
             "HLineFullWidth", "VLine", "CopySurface", "CopyRect", "CopyRectSquare",
             "CopyRectFullWidth", "StretchCopy",
             "PutImage", "GetImage", "PackPcxRuns", "UnpackPcxRuns", "ClipLine", "Rectangle",
-            "Circle", "Arc", "CubicBezier", "Polygon", "FillPolygon", "GenerationLoop",
+            "Circle", "FillCircle", "Ellipse", "FillEllipse", "Arc", "CubicBezier", "Polygon",
+            "FillPolygon", "FillAnyPolygonEvenOdd", "FillAnyPolygonNonZero", "GenerationLoop",
             "NextGeneration"]
 
 

@@ -1,4 +1,5 @@
-// Spans, lines, rectangles, circles, arcs, curves and polygons side by side
+// Spans, lines, rectangles, circles and ellipses (outlined and filled), arcs,
+// curves and polygons (convex, and any polygon by either fill rule) side by side
 // with the peers: SDL2_gfx, which draws through SDL2's software renderer
 // (SDL_CreateSoftwareRenderer) into an SDL_PIXELFORMAT_INDEX8 surface;
 // cairo on an A8 image surface without antialiasing; pixman_fill for the
@@ -224,29 +225,90 @@ void Register(Size size) {
       });
 
   auto circles = std::make_shared<const std::vector<figures::Circle>>(figures::Circles(size, 256));
-  DrawComparison("Circle", size, circles->size())
-      .Gfx("SDL2_gfx_circleColor",
-           [circles](SDL_Renderer* r) {
-             for (std::size_t i = 0; i < circles->size(); ++i) {
-               const auto& c = (*circles)[i];
-               circleColor(r, c.X, c.Y, c.R, GfxColour(ColourOf(i)));
-             }
-           })
-      .Cairo([circles](peers::CairoA8& c) {
-        for (std::size_t i = 0; i < circles->size(); ++i) {
-          const auto& f = (*circles)[i];
-          c.Colour(ColourOf(i));
-          cairo_new_sub_path(c.get());
-          cairo_arc(c.get(), Centre(f.X), Centre(f.Y), f.R, 0, 2 * std::numbers::pi);
-          cairo_stroke(c.get());
-        }
-      })
-      .Ours([circles](graphics::Surface& g) {
-        for (std::size_t i = 0; i < circles->size(); ++i) {
-          const auto& c = (*circles)[i];
-          g.Circle(c.X, c.Y, c.R, ColourOf(i));
-        }
-      });
+  // The outline and the fill, as for the ellipses below.
+  struct CircleRow {
+    const char *Op, *Gfx;
+    int (*GfxDraw)(SDL_Renderer*, Sint16, Sint16, Sint16, Uint32);
+    void (*CairoFinish)(cairo_t*);
+    void (graphics::Surface::*OursDraw)(int16_t, int16_t, int16_t, uint8_t);
+  };
+  for (const CircleRow& row :
+       {CircleRow{"Circle", "SDL2_gfx_circleColor", circleColor, cairo_stroke,
+                  &graphics::Surface::Circle},
+        CircleRow{"FillCircle", "SDL2_gfx_filledCircleColor", filledCircleColor, cairo_fill,
+                  &graphics::Surface::FillCircle}}) {
+    DrawComparison(row.Op, size, circles->size())
+        .Gfx(row.Gfx,
+             [circles, row](SDL_Renderer* r) {
+               for (std::size_t i = 0; i < circles->size(); ++i) {
+                 const auto& c = (*circles)[i];
+                 row.GfxDraw(r, c.X, c.Y, c.R, GfxColour(ColourOf(i)));
+               }
+             })
+        .Cairo([circles, row](peers::CairoA8& c) {
+          for (std::size_t i = 0; i < circles->size(); ++i) {
+            const auto& f = (*circles)[i];
+            c.Colour(ColourOf(i));
+            cairo_new_sub_path(c.get());
+            cairo_arc(c.get(), Centre(f.X), Centre(f.Y), f.R, 0, 2 * std::numbers::pi);
+            row.CairoFinish(c.get());
+          }
+        })
+        .Ours([circles, row](graphics::Surface& g) {
+          for (std::size_t i = 0; i < circles->size(); ++i) {
+            const auto& c = (*circles)[i];
+            (g.*row.OursDraw)(c.X, c.Y, c.R, ColourOf(i));
+          }
+        });
+  }
+
+  // cairo draws an ellipse as a unit circle under a scaled matrix; the pen
+  // is put back before stroking, so the line stays one pixel wide.
+  auto ellipse_path = [](cairo_t* cr, const figures::Ellipse& e) {
+    cairo_save(cr);
+    cairo_translate(cr, Centre(e.X), Centre(e.Y));
+    cairo_scale(cr, e.RX, e.RY);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+  };
+  auto ellipses =
+      std::make_shared<const std::vector<figures::Ellipse>>(figures::Ellipses(size, 256));
+  // The outline and the fill: SDL2_gfx's function, cairo's stroke or fill
+  // of the same path, and ours.
+  struct EllipseRow {
+    const char *Op, *Gfx;
+    int (*GfxDraw)(SDL_Renderer*, Sint16, Sint16, Sint16, Sint16, Uint32);
+    void (*CairoFinish)(cairo_t*);
+    void (graphics::Surface::*OursDraw)(int16_t, int16_t, int16_t, int16_t, uint8_t);
+  };
+  for (const EllipseRow& row :
+       {EllipseRow{"Ellipse", "SDL2_gfx_ellipseColor", ellipseColor, cairo_stroke,
+                   &graphics::Surface::Ellipse},
+        EllipseRow{"FillEllipse", "SDL2_gfx_filledEllipseColor", filledEllipseColor, cairo_fill,
+                   &graphics::Surface::FillEllipse}}) {
+    DrawComparison(row.Op, size, ellipses->size())
+        .Gfx(row.Gfx,
+             [ellipses, row](SDL_Renderer* r) {
+               for (std::size_t i = 0; i < ellipses->size(); ++i) {
+                 const auto& e = (*ellipses)[i];
+                 row.GfxDraw(r, e.X, e.Y, e.RX, e.RY, GfxColour(ColourOf(i)));
+               }
+             })
+        .Cairo([ellipses, ellipse_path, row](peers::CairoA8& c) {
+          for (std::size_t i = 0; i < ellipses->size(); ++i) {
+            c.Colour(ColourOf(i));
+            ellipse_path(c.get(), (*ellipses)[i]);
+            row.CairoFinish(c.get());
+          }
+        })
+        .Ours([ellipses, row](graphics::Surface& g) {
+          for (std::size_t i = 0; i < ellipses->size(); ++i) {
+            const auto& e = (*ellipses)[i];
+            (g.*row.OursDraw)(e.X, e.Y, e.RX, e.RY, ColourOf(i));
+          }
+        });
+  }
 
   // SDL2_gfx and cairo measure angles from the right, clockwise on the
   // screen; ours from straight up, counter-clockwise. Our arc from Start to
@@ -381,8 +443,67 @@ void Register(Size size) {
       });
 }
 
+// Polygons that cross themselves, by each fill rule. SDL2_gfx fills between
+// pairs of sorted crossings, which is the even-odd rule, so it stands only
+// in that row.
+void RegisterAnyPolygon(Size size) {
+  using figures::ColourOf;
+  auto polygons = std::make_shared<std::vector<std::vector<graphics::Point>>>();
+  for (const auto& p : figures::TangledPolygons(size, 64, 12)) {
+    std::vector<graphics::Point> points;
+    for (const auto& v : p) points.push_back({v.X, v.Y});
+    polygons->push_back(std::move(points));
+  }
+  auto path = [](cairo_t* cr, const std::vector<graphics::Point>& p) {
+    cairo_move_to(cr, Centre(p[0].X), Centre(p[0].Y));
+    for (std::size_t k = 1; k < p.size(); ++k) cairo_line_to(cr, Centre(p[k].X), Centre(p[k].Y));
+    cairo_close_path(cr);
+  };
+  auto ours = [polygons](graphics::FillRule rule) {
+    return [polygons, rule](graphics::Surface& g) {
+      for (std::size_t i = 0; i < polygons->size(); ++i) {
+        const auto& p = (*polygons)[i];
+        g.FillAnyPolygon(static_cast<uint16_t>(p.size()), p.data(), rule, ColourOf(i));
+      }
+    };
+  };
+  auto cairo = [polygons, path](cairo_fill_rule_t rule) {
+    return [polygons, path, rule](peers::CairoA8& c) {
+      cairo_set_fill_rule(c.get(), rule);
+      for (std::size_t i = 0; i < polygons->size(); ++i) {
+        c.Colour(ColourOf(i));
+        path(c.get(), (*polygons)[i]);
+        cairo_fill(c.get());
+      }
+    };
+  };
+  DrawComparison("FillAnyPolygonEvenOdd", size, polygons->size())
+      .Gfx("SDL2_gfx_filledPolygonColor",
+           [polygons](SDL_Renderer* r) {
+             std::vector<Sint16> x, y;
+             for (std::size_t i = 0; i < polygons->size(); ++i) {
+               x.clear();
+               y.clear();
+               for (const auto& v : (*polygons)[i]) {
+                 x.push_back(v.X);
+                 y.push_back(v.Y);
+               }
+               filledPolygonColor(r, x.data(), y.data(), static_cast<int>(x.size()),
+                                  peers::GfxColour(ColourOf(i)));
+             }
+           })
+      .Cairo(cairo(CAIRO_FILL_RULE_EVEN_ODD))
+      .Ours(ours(graphics::FillRule::EvenOdd));
+  DrawComparison("FillAnyPolygonNonZero", size, polygons->size())
+      .Cairo(cairo(CAIRO_FILL_RULE_WINDING))
+      .Ours(ours(graphics::FillRule::NonZero));
+}
+
 [[maybe_unused]] const bool registered = [] {
-  for (Size size : {figures::kSmall, figures::kLarge}) Register(size);
+  for (Size size : {figures::kSmall, figures::kLarge}) {
+    Register(size);
+    RegisterAnyPolygon(size);
+  }
   return true;
 }();
 

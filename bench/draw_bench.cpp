@@ -1,5 +1,6 @@
-// ClipLine, Circle, FillRect and FillPolygon over fixed random sets of figures
-// on 640 x 480: on a flat board, and on the screen in VBE mode 101h through a
+// ClipLine, Circle, FillRect, FillPolygon, FillCircle, FillEllipse and
+// FillAnyPolygon over fixed random sets of figures, FloodFill over the whole
+// surface and FlipVertical of it, on 640 x 480: on a flat board, and on the screen in VBE mode 101h through a
 // linear frame buffer and through the banked 64 KB window, where the same
 // shared operations draw through the screen's own pixel and span operations.
 // The counter figures_per_s is the rate of figures drawn.
@@ -88,7 +89,44 @@ std::vector<FigureSet> Sets() {
     for (const auto& v : p) points.push_back({v.X, v.Y});
     polygons->push_back(std::move(points));
   }
+  auto ellipses =
+      std::make_shared<const std::vector<figures::Ellipse>>(figures::Ellipses(kSize, 256));
+  auto tangled = std::make_shared<std::vector<std::vector<graphics::Point>>>();
+  for (const auto& p : figures::TangledPolygons(kSize, 64, 12)) {
+    std::vector<graphics::Point> points;
+    for (const auto& v : p) points.push_back({v.X, v.Y});
+    tangled->push_back(std::move(points));
+  }
   return {
+      {"FillCircle", circles->size(),
+       [circles](graphics::Surface& s) {
+         for (std::size_t i = 0; i < circles->size(); ++i) {
+           const auto& c = (*circles)[i];
+           s.FillCircle(c.X, c.Y, c.R, ColourOf(i));
+         }
+       }},
+      {"FillEllipse", ellipses->size(),
+       [ellipses](graphics::Surface& s) {
+         for (std::size_t i = 0; i < ellipses->size(); ++i) {
+           const auto& e = (*ellipses)[i];
+           s.FillEllipse(e.X, e.Y, e.RX, e.RY, ColourOf(i));
+         }
+       }},
+      {"FillAnyPolygonNonZero", tangled->size(),
+       [tangled](graphics::Surface& s) {
+         for (std::size_t i = 0; i < tangled->size(); ++i) {
+           const auto& p = (*tangled)[i];
+           s.FillAnyPolygon(static_cast<uint16_t>(p.size()), p.data(),
+                            graphics::FillRule::NonZero, ColourOf(i));
+         }
+       }},
+      // The whole surface is one area: each fill recolours all of it.
+      {"FloodFill", 2,
+       [](graphics::Surface& s) {
+         s.FloodFill(0, 0, 1);
+         s.FloodFill(s.MaxX, s.MaxY, 2);
+       }},
+      {"FlipVertical", 1, [](graphics::Surface& s) { s.FlipVertical(); }},
       {"ClipLine", segments->size(),
        [segments](graphics::Surface& s) {
          for (std::size_t i = 0; i < segments->size(); ++i) {

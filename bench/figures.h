@@ -168,6 +168,20 @@ inline std::vector<Arc> Arcs(Size size, int count) {
   return out;
 }
 
+// Axis-aligned ellipses with centres on the surface and radii from 1 up to a
+// third of its width across and of its height down.
+struct Ellipse {
+  int16_t X, Y, RX, RY;
+};
+inline std::vector<Ellipse> Ellipses(Size size, int count) {
+  Generator g(28);
+  std::vector<Ellipse> out;
+  for (int i = 0; i < count; ++i)
+    out.push_back({I16(g.Between(0, size.Width - 1)), I16(g.Between(0, size.Height - 1)),
+                   I16(g.Between(1, size.Width / 3)), I16(g.Between(1, size.Height / 3))});
+  return out;
+}
+
 // Cubic curves with control points on the surface.
 inline std::vector<Bezier> Beziers(Size size, int count) {
   Generator g(26);
@@ -200,6 +214,27 @@ inline std::vector<Polygon> ConvexPolygons(Size size, int count, int vertices) {
       double t = a * 3.14159265358979323846 / 1800.0;
       p.push_back({I16(cx + static_cast<int>(std::lround(rx * std::cos(t)))),
                    I16(cy + static_cast<int>(std::lround(ry * std::sin(t))))});
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+// Polygons whose outlines cross themselves: vertices at random angles about
+// a centre on the surface (not sorted, so edges cross), at random distances
+// up to a quarter of its size.
+inline std::vector<Polygon> TangledPolygons(Size size, int count, int vertices) {
+  Generator g(29);
+  std::vector<Polygon> out;
+  for (int i = 0; i < count; ++i) {
+    int cx = g.Between(0, size.Width - 1), cy = g.Between(0, size.Height - 1);
+    int rx = size.Width / 4, ry = size.Height / 4;
+    Polygon p;
+    for (int k = 0; k < vertices; ++k) {
+      double t = g.Between(0, 3599) * 3.14159265358979323846 / 1800.0;
+      double r = g.Between(10, 100) / 100.0;
+      p.push_back({I16(cx + static_cast<int>(std::lround(r * rx * std::cos(t)))),
+                   I16(cy + static_cast<int>(std::lround(r * ry * std::sin(t))))});
     }
     out.push_back(p);
   }
