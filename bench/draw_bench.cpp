@@ -1,9 +1,10 @@
 // ClipLine, Circle, FillRect, FillPolygon, FillCircle, FillEllipse and
 // FillAnyPolygon over fixed random sets of figures, FloodFill over the whole
-// surface and FlipVertical of it, on 640 x 480: on a flat board, and on the screen in VBE mode 101h through a
-// linear frame buffer and through the banked 64 KB window, where the same
-// shared operations draw through the screen's own pixel and span operations.
-// The counter figures_per_s is the rate of figures drawn.
+// surface and FlipVertical of it, on 640 x 480: on a flat board, and on the
+// screen in VBE mode 101h through a linear frame buffer and through the
+// banked 64 KB window, where the same shared operations draw through the
+// screen's own pixel and span operations. The counter figures_per_s is the
+// rate of figures drawn.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -116,8 +117,8 @@ std::vector<FigureSet> Sets() {
        [tangled](graphics::Surface& s) {
          for (std::size_t i = 0; i < tangled->size(); ++i) {
            const auto& p = (*tangled)[i];
-           s.FillAnyPolygon(static_cast<uint16_t>(p.size()), p.data(),
-                            graphics::FillRule::NonZero, ColourOf(i));
+           s.FillAnyPolygon(static_cast<uint16_t>(p.size()), p.data(), graphics::FillRule::NonZero,
+                            ColourOf(i));
          }
        }},
       // The whole surface is one area: each fill recolours all of it.

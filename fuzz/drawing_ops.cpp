@@ -244,10 +244,11 @@ void Operation::CheckSourceUnchanged(const char* what) {
 
 const char* Operation::Name() const {
   static const char* const names[] = {
-      "HLine",  "VLine",    "ClipLine",   "FillRect",    "Rectangle", "Polygon",     "FillPolygon",
-      "Circle", "Arc",      "QuadBezier", "CubicBezier", "BSpline",   "StretchCopy", "PutPixel",
-      "Line",   "PutImage", "GetImage",   "PutSprite",   "CopyRect",  "CopySurface", "Clear",
-      "FillCircle", "Ellipse", "FillEllipse", "FillAnyPolygon", "FloodFill", "FlipVertical"};
+      "HLine",          "VLine",       "ClipLine",    "FillRect",   "Rectangle",   "Polygon",
+      "FillPolygon",    "Circle",      "Arc",         "QuadBezier", "CubicBezier", "BSpline",
+      "StretchCopy",    "PutPixel",    "Line",        "PutImage",   "GetImage",    "PutSprite",
+      "CopyRect",       "CopySurface", "Clear",       "FillCircle", "Ellipse",     "FillEllipse",
+      "FillAnyPolygon", "FloodFill",   "FlipVertical"};
   return names[kind_];
 }
 

@@ -1,8 +1,9 @@
 // A plain reference for the clipping drawing operations: a board of host
 // pixels on which spans, rectangles, straight lines, polygon outlines, the
 // filled shapes and the flip are drawn pixel by pixel from their
-// definitions, with none of the library's code. The clipped drawing target draws the same operation on both and
-// compares every pixel.
+// definitions, with none of the library's code. The clipped drawing and
+// filled shapes targets draw the same operation on both and compare every
+// pixel.
 #pragma once
 
 #include <cstdint>

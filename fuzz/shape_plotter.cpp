@@ -71,12 +71,14 @@ void Plotter::FillQuarters(int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t
       if (row < 0 || row >= height_) continue;
       const int64_t left = std::max<int64_t>(x - i, 0);
       const int64_t right = std::min<int64_t>(x + i, width_ - 1);
-      for (int64_t px = left; px <= right; ++px) Pixel(static_cast<int32_t>(px),
-                                                      static_cast<int32_t>(row), c);
+      for (int64_t px = left; px <= right; ++px)
+        Pixel(static_cast<int32_t>(px), static_cast<int32_t>(row), c);
     }
 }
 
-void Plotter::FillCircle(int16_t x, int16_t y, int16_t r, uint8_t c) { FillQuarters(x, y, r, r, c); }
+void Plotter::FillCircle(int16_t x, int16_t y, int16_t r, uint8_t c) {
+  FillQuarters(x, y, r, r, c);
+}
 
 void Plotter::FillEllipse(int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t c) {
   FillQuarters(x, y, rx, ry, c);

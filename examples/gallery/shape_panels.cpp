@@ -69,15 +69,13 @@ void AnyPolygons(Surface& s, lifebench::graphics::ScreenSurface&) {
 void FloodFills(Surface& s, lifebench::graphics::ScreenSurface&) {
   // Walls of overlapping outlines; each fill stops at the walls round its
   // seed and passes through no diagonal gap.
-  for (int k = 0; k < 5; ++k)
-    s.Circle(static_cast<int16_t>(40 + 30 * k), 60, 34, kGrey);
+  for (int k = 0; k < 5; ++k) s.Circle(static_cast<int16_t>(40 + 30 * k), 60, 34, kGrey);
   s.Rectangle(10, 110, 189, 209, kGrey);
-  for (int16_t x = 10; x < 190; x += 12) s.ClipLine(x, 110, static_cast<int16_t>(x + 40), 209, kGrey);
+  for (int16_t x = 10; x < 190; x += 12)
+    s.ClipLine(x, 110, static_cast<int16_t>(x + 40), 209, kGrey);
   const uint8_t colours[] = {kRed, kOrange, kYellow, kGreen, kCyan, kBlue, kViolet};
-  for (int k = 0; k < 7; ++k)
-    s.FloodFill(static_cast<int16_t>(20 + 27 * k), 60, colours[k]);
-  for (int k = 0; k < 15; ++k)
-    s.FloodFill(static_cast<int16_t>(16 + 12 * k), 200, colours[k % 7]);
+  for (int k = 0; k < 7; ++k) s.FloodFill(static_cast<int16_t>(20 + 27 * k), 60, colours[k]);
+  for (int k = 0; k < 15; ++k) s.FloodFill(static_cast<int16_t>(16 + 12 * k), 200, colours[k % 7]);
   s.FloodFill(2, 2, kDeepBlue);  // the panel round the walls
 }
 

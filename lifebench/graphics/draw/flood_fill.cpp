@@ -28,8 +28,8 @@ void Surface::FloodFill(int16_t x, int16_t y, uint8_t colour) {
   if (old == colour) return;
   const int32_t max_x = MaxX, max_y = MaxY;
   auto inside = [&](int32_t px, int32_t py) {
-    return px >= 0 && px <= max_x && GetPixel(static_cast<int16_t>(px), static_cast<int16_t>(py)) ==
-                                         old;
+    return px >= 0 && px <= max_x &&
+           GetPixel(static_cast<int16_t>(px), static_cast<int16_t>(py)) == old;
   };
   std::vector<Span> stack;
   auto push = [&](int32_t left, int32_t right, int32_t row, int32_t dy) {

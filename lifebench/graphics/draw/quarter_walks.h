@@ -47,7 +47,7 @@ void WalkCircle(int32_t r, Visit&& visit) {
 
 // The ellipse's walk for radii a (across) and b (down), both 0 or more:
 // from the end of the horizontal axis (a, 0) up to the top (0, b). With
-// err the value of b²x² + a²y² - a²b² at the diagonal neighbour, x = -i,
+// err the value of b^2 x^2 + a^2 y^2 - a^2 b^2 at the diagonal neighbour, x = -i,
 // each step moves across when twice the error has reached the error of the
 // across step, up when it is at most the error of the up step, or both.
 // Flat ellipses leave the loop before the top; the rest of the vertical axis

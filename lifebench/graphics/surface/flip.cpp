@@ -64,7 +64,8 @@ void Surface::FlipHorizontal() {
       std::reverse(row, row + width);
       continue;
     }
-    for (uint32_t i = 0, j = width - 1; i < j; ++i, --j) SwapBytes(Selector, offset + i, offset + j);
+    for (uint32_t i = 0, j = width - 1; i < j; ++i, --j)
+      SwapBytes(Selector, offset + i, offset + j);
   }
 }
 

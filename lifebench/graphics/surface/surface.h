@@ -207,11 +207,13 @@ class Surface {
   /// Draws the outline of the axis-aligned ellipse about (x, y) with
   /// horizontal radius `rx` and vertical radius `ry`; clipped. With equal
   /// radii it plots exactly Circle()'s points. Otherwise each quarter is
-  /// walked from the end of the horizontal axis to the end of the vertical
-  /// one, stepping to the neighbour (across, down or diagonal) whose error
-  /// against the ellipse's equation is least; a zero radius draws a straight
-  /// line of 2 x the other radius + 1 pixels. A negative radius draws
-  /// nothing. Points wrap at the ends of the 16-bit range as Circle()'s do.
+  /// walked one pixel at a time from (x + rx, y) towards (x, y + ry),
+  /// stepping across, along or both by the sign of the ellipse's equation
+  /// ry^2 X^2 + rx^2 Y^2 - rx^2 ry^2 at the candidate points, so the outline is
+  /// 8-connected and every point lies within a pixel of the true ellipse; a
+  /// zero radius draws a straight line of 2 x the other radius + 1 pixels.
+  /// A negative radius draws nothing. Points wrap at the ends of the 16-bit
+  /// range as Circle()'s do.
   virtual void Ellipse(int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t colour);
   /// Fills the ellipse that Ellipse() outlines: exactly its rows, each from
   /// its leftmost to its rightmost point on that row; clipped. The spans
@@ -230,8 +232,7 @@ class Surface {
   /// that share an edge fill each of its pixels once. Horizontal edges and
   /// polygons of fewer than three points fill nothing. Works in host memory
   /// in proportion to `count`; unlike FillPolygon() it needs no edge table.
-  virtual void FillAnyPolygon(uint16_t count, const Point* points, FillRule rule,
-                              uint8_t colour);
+  virtual void FillAnyPolygon(uint16_t count, const Point* points, FillRule rule, uint8_t colour);
   /// Fills the 4-connected area of pixels of the colour at (x, y) with
   /// `colour`: each pixel of that colour reached from (x, y) by steps left,
   /// right, up or down. Nothing when (x, y) lies off the surface or already

@@ -154,8 +154,7 @@ TEST(FillEllipse, LargestRadiiCutInFullPrecision) {
   s.FillCircle(160, 100, 32767, kColour);
   std::vector<Call> whole;
   for (int16_t y = 0; y <= 199; ++y) whole.push_back(Span(y, 0, 319));
-  std::sort(s.Calls.begin(), s.Calls.end(),
-            [](const Call& a, const Call& b) { return a.C < b.C; });
+  std::sort(s.Calls.begin(), s.Calls.end(), [](const Call& a, const Call& b) { return a.C < b.C; });
   EXPECT_EQ(s.Calls, whole);
 }
 
