@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWayToVideoMemory, ScreenMatchesFlat,
                                            ScreenCase{"WindowBReads", "split-windows", 0x101},
                                            ScreenCase{"BiosWindow", "no-window-function", 0x101},
                                            ScreenCase{"Linear", "vbe2", 0x101},
-                                           ScreenCase{"Banked1280", "split-windows", 0x105}),
+                                           ScreenCase{"Banked1024x768", "split-windows", 0x105}),
                          [](const auto& param_info) { return std::string(param_info.param.Name); });
 
 }  // namespace
