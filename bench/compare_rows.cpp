@@ -52,12 +52,11 @@ void CopySquares(int k) {
   auto moves = std::make_shared<const std::vector<figures::Move>>(
       figures::Moves(figures::Rects(kSquaresOn, kSquares, k, k, 40), kSquaresOn, 41));
   Size size = kSquaresOn;
-  Group group("CopyRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares});
-  if (k <= kCallPerRowLimit)
-    group.Limit("memcpy", row_limits::MemcpyEachRow(size, moves, [](uint8_t*, std::size_t) {}));
-  else
-    group.Limit("inline_copies", row_limits::InlineCopyEachRow(size, moves));
-  group
+  bool call_per_row = k <= kCallPerRowLimit;
+  Group("CopyRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares})
+      .Limit(call_per_row ? "memcpy" : "inline_copies",
+             call_per_row ? row_limits::MemcpyEachRow(size, moves, [](uint8_t*, std::size_t) {})
+                          : row_limits::InlineCopyEachRow(size, moves))
       .Reference("layout_reference",
                  [size, moves](comparison::Setup&) -> Body {
                    auto from = std::make_shared<LayoutBoard>(size.Width, size.Height);
@@ -85,12 +84,11 @@ void FillSquares(int k) {
   auto rects =
       std::make_shared<const std::vector<Rect>>(figures::Rects(kSquaresOn, kSquares, k, k, 42));
   Size size = kSquaresOn;
-  Group group("FillRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares});
-  if (k <= kCallPerRowLimit)
-    group.Limit("memset", row_limits::MemsetEachRow(size, rects));
-  else
-    group.Limit("inline_stores", row_limits::InlineFillEachRow(size, rects));
-  group
+  bool call_per_row = k <= kCallPerRowLimit;
+  Group("FillRectSquare", SideName(k), Work{double(kSquares) * k * k, kSquares})
+      .Limit(call_per_row ? "memset" : "inline_stores",
+             call_per_row ? row_limits::MemsetEachRow(size, rects)
+                          : row_limits::InlineFillEachRow(size, rects))
       .Reference("layout_reference",
                  [size, rects](comparison::Setup&) -> Body {
                    auto board = std::make_shared<LayoutBoard>(size.Width, size.Height);

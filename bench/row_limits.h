@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "comparison.h"
@@ -21,20 +22,29 @@ using Moves = std::shared_ptr<const std::vector<figures::Move>>;
 
 inline std::size_t Bytes(figures::Size size) { return std::size_t{size.Width} * size.Height; }
 
-// One memset a row of each rectangle, in its colour.
-inline comparison::Prepare MemsetEachRow(figures::Size size, Rects rects) {
-  return [size, rects](comparison::Setup&) -> comparison::Body {
+// Each row of each rectangle stored by `store_row(row, bytes, colour)`, in
+// the rectangle's colour.
+template <class StoreRow>
+comparison::Prepare StoreEachRow(figures::Size size, Rects rects, StoreRow store_row) {
+  return [size, rects, store_row](comparison::Setup&) -> comparison::Body {
     auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
-    return [buffer, rects, size] {
+    return [buffer, rects, size, store_row] {
       for (std::size_t i = 0; i < rects->size(); ++i) {
         const figures::Rect& r = (*rects)[i];
         for (int y = r.Y1; y <= r.Y2; ++y)
-          std::memset(buffer->data() + std::size_t{size.Width} * y + r.X1, figures::ColourOf(i),
-                      static_cast<std::size_t>(r.Width()));
+          store_row(buffer->data() + std::size_t{size.Width} * y + r.X1,
+                    static_cast<uint32_t>(r.Width()), figures::ColourOf(i));
       }
       benchmark::ClobberMemory();
     };
   };
+}
+
+// One memset a row of each rectangle, in its colour.
+inline comparison::Prepare MemsetEachRow(figures::Size size, Rects rects) {
+  return StoreEachRow(size, std::move(rects), [](uint8_t* row, uint32_t bytes, uint8_t colour) {
+    std::memset(row, colour, bytes);
+  });
 }
 
 // One memcpy a row of each move, between two buffers; `fill` gives the
@@ -62,18 +72,9 @@ comparison::Prepare MemcpyEachRow(figures::Size size, Moves moves, Fill fill) {
 // checked. A stronger limit than a memset a row once a row is a few bytes
 // wide.
 inline comparison::Prepare InlineFillEachRow(figures::Size size, Rects rects) {
-  return [size, rects](comparison::Setup&) -> comparison::Body {
-    auto buffer = std::make_shared<peers::HostBuffer>(Bytes(size));
-    return [buffer, rects, size] {
-      for (std::size_t i = 0; i < rects->size(); ++i) {
-        const figures::Rect& r = (*rects)[i];
-        for (int y = r.Y1; y <= r.Y2; ++y)
-          graphics::flat::FillShort(buffer->data() + std::size_t{size.Width} * y + r.X1,
-                                    static_cast<uint32_t>(r.Width()), figures::ColourOf(i));
-      }
-      benchmark::ClobberMemory();
-    };
-  };
+  return StoreEachRow(size, std::move(rects), [](uint8_t* row, uint32_t bytes, uint8_t colour) {
+    graphics::flat::FillShort(row, bytes, colour);
+  });
 }
 
 // The rows of each move (1 to 64 bytes wide) copied inline, the copy chosen
