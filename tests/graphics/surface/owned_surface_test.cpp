@@ -61,7 +61,8 @@ TEST(OwnedSurface, MovesHandOverAndResetsGiveBack) {
     c = std::move(b);  // the first board is given back
     EXPECT_FALSE(b);
     EXPECT_EQ(Pc().Descriptors().AllocatedCount(), descriptors + 1);
-    c = std::move(c);
+    OwnedSurface& same = c;  // through a reference, as a generic swap or sort does
+    c = std::move(same);
     EXPECT_TRUE(c) << "moving onto itself keeps the board";
 
     graphics::Surface* kept = c.Release();
