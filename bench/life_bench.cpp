@@ -31,6 +31,7 @@ struct OurGenerations {
     for (auto& b : Board) b.Done();
   }
   machine::Machine Pc;
+  rtl::RuntimeSystem Runtime{Pc};
   graphics::Surface Board[2];
   int Current = 0;
 };
