@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "lifebench/host/standard_streams.h"
-#include "lifebench/machine/dos.h"
+#include "lifebench/machine/dos_error.h"
 #include "lifebench/rtl/runtime.h"
 
 namespace lifebench::app {

@@ -13,7 +13,7 @@
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/draw/edge_table.h"
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/pmode/flat_memory.h"
 #include "lifebench/rtl/runtime.h"

@@ -12,7 +12,7 @@
 
 #include "lifebench/graphics/surface/pcx_runs.h"
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/pmode/flat_memory.h"
 #include "lifebench/rtl/runtime.h"

@@ -1,7 +1,7 @@
 #include "surface_copy_board.h"
 
 #include "life_seed.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 
 SurfaceCopyBoard::SurfaceCopyBoard() {
   if (!surface_.Allocate(kLifeWidth, kLifeHeight)) return;

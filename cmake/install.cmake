@@ -7,9 +7,16 @@ include(CMakePackageConfigHelpers)
 set(LIFEBENCH_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/lifebench)
 get_property(layers GLOBAL PROPERTY LIFEBENCH_LAYERS)
 
-install(TARGETS ${layers} EXPORT lifebenchTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS ${layers} EXPORT lifebenchTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The public headers, as they lie under lifebench/.
+foreach(layer IN LISTS layers)
+  get_target_property(headers ${layer} LIFEBENCH_HEADERS)
+  foreach(header IN LISTS headers)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
+    get_filename_component(folder ${relative} DIRECTORY)
+    install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
+  endforeach()
+endforeach()
 install(TARGETS lifebench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(EXPORT lifebenchTargets NAMESPACE lifebench:: DESTINATION ${LIFEBENCH_CMAKE_DIR})
 

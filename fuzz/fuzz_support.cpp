@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/devices/interrupts.h"
 #include "lifebench/machine/video/adapter_profile.h"
 #include "lifebench/pmode/flat_memory.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/machine.h"
 
 namespace lifebench::fuzzing {

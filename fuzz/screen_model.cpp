@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/surface/stretch_plan.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 
 namespace lifebench::fuzzing {
 namespace {

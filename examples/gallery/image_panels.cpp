@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "panels.h"
 
 namespace gallery {

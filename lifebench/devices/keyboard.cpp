@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "lifebench/machine/cpu.h"
-#include "lifebench/machine/registers.h"
+#include "lifebench/machine/access/cpu.h"
+#include "lifebench/machine/access/registers.h"
 #include "lifebench/pmode/dpmi_host.h"
 #include "lifebench/pmode/interrupt_vectors.h"
 #include "lifebench/pmode/ports.h"

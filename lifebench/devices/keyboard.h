@@ -14,7 +14,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "lifebench/machine/far_pointer.h"
+#include "lifebench/machine/access/far_pointer.h"
 #include "lifebench/rtl/module_data.h"
 
 namespace lifebench::devices {

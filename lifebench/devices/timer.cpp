@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "lifebench/machine/registers.h"
+#include "lifebench/machine/access/registers.h"
 #include "lifebench/pmode/dpmi_host.h"
 #include "lifebench/pmode/interrupt_vectors.h"
 #include "lifebench/pmode/ports.h"

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "lifebench/machine/registers.h"
+#include "lifebench/machine/access/registers.h"
 
 namespace lifebench::machine {
 

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/linear_memory.h"
 
 namespace lifebench::machine {

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/machine.h"
 
 namespace lifebench::machine {

@@ -7,17 +7,12 @@
 // Carry set means failure, with the DOS error code in AX.
 #pragma once
 
-#include "lifebench/machine/registers.h"
+#include "lifebench/machine/access/registers.h"
+#include "lifebench/machine/dos_error.h"
 
 namespace lifebench::machine {
 
 class Machine;
-
-namespace dos_error {
-inline constexpr uint16_t kInvalidFunction = 1;
-inline constexpr uint16_t kInvalidHandle = 6;
-inline constexpr uint16_t kWriteFault = 29;
-}  // namespace dos_error
 
 void DosService(Machine& machine, Registers& r);
 

@@ -1,6 +1,6 @@
 #include "lifebench/machine/dpmi.h"
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/machine.h"
 
 namespace lifebench::machine {

@@ -12,7 +12,7 @@
 // Carry set means failure, with the DPMI error code in AX.
 #pragma once
 
-#include "lifebench/machine/registers.h"
+#include "lifebench/machine/access/registers.h"
 
 namespace lifebench::machine {
 

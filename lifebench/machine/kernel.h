@@ -9,7 +9,7 @@
 #include <map>
 
 #include "lifebench/machine/address_space.h"
-#include "lifebench/machine/far_pointer.h"
+#include "lifebench/machine/access/far_pointer.h"
 
 namespace lifebench::machine {
 

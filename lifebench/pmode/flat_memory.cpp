@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/pmode/descriptors.h"
 #include "lifebench/pmode/dpmi_host.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "lifebench/machine/far_pointer.h"
+#include "lifebench/machine/access/far_pointer.h"
 
 namespace lifebench::pmode {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "lifebench/machine/far_pointer.h"
+#include "lifebench/machine/access/far_pointer.h"
 
 namespace lifebench::pmode {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "lifebench/machine/far_pointer.h"
-#include "lifebench/machine/registers.h"
+#include "lifebench/machine/access/far_pointer.h"
+#include "lifebench/machine/access/registers.h"
 
 namespace lifebench::pmode {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/rtl/module_data.h"
 

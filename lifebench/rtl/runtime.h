@@ -16,7 +16,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "lifebench/machine/far_pointer.h"
+#include "lifebench/machine/access/far_pointer.h"
 
 namespace lifebench::machine {
 class Machine;

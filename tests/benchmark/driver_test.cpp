@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "lifebench/devices/timer.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/video/video_adapter.h"
 #include "support/display_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "support/machine_fixture.h"
 
 namespace lifebench {

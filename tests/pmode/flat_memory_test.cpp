@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/pmode/descriptors.h"
 #include "support/machine_fixture.h"
 

@@ -21,7 +21,7 @@
 #include "lifebench/graphics/surface/line_walk.h"
 #include "lifebench/graphics/surface/row_moves.h"
 #include "lifebench/graphics/surface/stretch_plan.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/pmode/program_image.h"
 
 namespace lifebench::graphics {

@@ -5,7 +5,7 @@
 
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/vbe.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/pmode/descriptors.h"
 #include "lifebench/pmode/dpmi_host.h"
 #include "lifebench/pmode/ports.h"

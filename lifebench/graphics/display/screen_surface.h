@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/far_pointer.h"
+#include "lifebench/machine/access/far_pointer.h"
 
 namespace lifebench::graphics {
 

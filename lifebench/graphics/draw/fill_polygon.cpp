@@ -8,7 +8,7 @@
 #include "lifebench/graphics/draw/clip_rule.h"
 #include "lifebench/graphics/draw/edge_table.h"
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 
 namespace lifebench::graphics {
 namespace {

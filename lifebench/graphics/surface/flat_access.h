@@ -10,7 +10,7 @@
 
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/graphics/surface/wide_fill.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 
 namespace lifebench::graphics::flat {
 

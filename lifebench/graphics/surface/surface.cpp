@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "lifebench/graphics/display/graphics_module.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/pmode/flat_memory.h"
 
 namespace lifebench::graphics {

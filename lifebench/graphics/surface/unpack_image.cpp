@@ -1,7 +1,7 @@
 // UnpackImage: a stored run-length image decoded straight into the surface.
 #include "lifebench/graphics/surface/run_length.h"
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 
 namespace lifebench::graphics {
 namespace {

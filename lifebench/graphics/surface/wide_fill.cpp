@@ -1,7 +1,7 @@
 #include "lifebench/graphics/surface/wide_fill.h"
 
 #include "lifebench/graphics/surface/wide_units.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 
 namespace lifebench::graphics::flat {
 namespace {

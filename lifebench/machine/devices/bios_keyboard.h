@@ -20,7 +20,7 @@
 #include <mutex>
 #include <optional>
 
-#include "lifebench/machine/registers.h"
+#include "lifebench/machine/access/registers.h"
 
 namespace lifebench::machine {
 

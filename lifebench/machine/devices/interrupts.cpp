@@ -1,6 +1,6 @@
 #include "lifebench/machine/devices/interrupts.h"
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/stopped_time.h"

@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "lifebench/machine/far_pointer.h"
+#include "lifebench/machine/access/far_pointer.h"
 #include "lifebench/machine/real_mode.h"
-#include "lifebench/machine/registers.h"
+#include "lifebench/machine/access/registers.h"
 #include "lifebench/machine/video/adapter_profile.h"
 
 namespace lifebench::machine {

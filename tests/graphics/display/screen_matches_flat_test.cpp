@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lifebench/graphics/display/screen_surface.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/pmode/flat_memory.h"
 #include "support/display_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/display/vbe.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/video/vbe_bios.h"
 #include "lifebench/pmode/descriptors.h"
 #include "support/display_fixture.h"

@@ -5,7 +5,7 @@
 
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/draw/point.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "recording_surface.h"
 
 namespace lifebench {

@@ -5,7 +5,7 @@
 
 #include "lifebench/graphics/draw/point.h"
 #include "lifebench/graphics/surface/flat_access.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "recording_surface.h"
 #include "support/machine_fixture.h"
 

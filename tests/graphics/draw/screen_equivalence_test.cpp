@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lifebench/graphics/display/screen_surface.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "random_figures.h"
 #include "support/display_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/pmode/flat_memory.h"
 #include "support/machine_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "lifebench/graphics/surface/surface.h"
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/machine.h"
 #include "support/machine_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "support/machine_fixture.h"
 
 namespace lifebench {

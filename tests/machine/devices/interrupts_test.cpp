@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/devices/bios_timer.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/rtl/runtime.h"

@@ -1,4 +1,4 @@
-#include "lifebench/machine/cpu.h"
+#include "lifebench/machine/access/cpu.h"
 
 #include "lifebench/machine/machine.h"
 
