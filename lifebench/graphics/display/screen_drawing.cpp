@@ -18,6 +18,7 @@
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/surface/flat_access.h"
+#include "lifebench/graphics/surface/image_blocks.h"
 #include "lifebench/graphics/surface/line_walk.h"
 #include "lifebench/graphics/surface/row_moves.h"
 #include "lifebench/graphics/surface/stretch_plan.h"
@@ -136,9 +137,9 @@ uint8_t ScreenSurface::GetPixel(int16_t x, int16_t y) {
 
 void ScreenSurface::PutImage(int16_t x, int16_t y, FlatPointer image) {
   if (LinearBuffer) return Surface::PutImage(x, y, image);
-  uint16_t width = cpu::Read16(image.Selector, image.Offset);
-  uint16_t height = cpu::Read16(image.Selector, image.Offset + 2);
-  uint32_t from = image.Offset + 4;
+  uint16_t width = cpu::Read16(image.Selector, image.Offset + blocks::kImageWidth);
+  uint16_t height = cpu::Read16(image.Selector, image.Offset + blocks::kImageHeight);
+  uint32_t from = image.Offset + blocks::kImagePixels;
   uint32_t a = VideoAddress(x, y);
   for (uint32_t row = 0; row < height; ++row) {
     StoreRun(a, cpu::ReadRange(image.Selector, from, width), 0, width, true);
@@ -154,9 +155,9 @@ void ScreenSurface::GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Fla
   if (U(y1) >= U(y2)) std::swap(y1, y2);
   auto width = static_cast<uint16_t>(x2 - x1 + 1);
   auto height = static_cast<uint16_t>(y2 - y1 + 1);
-  cpu::Write16(image.Selector, image.Offset, width);
-  cpu::Write16(image.Selector, image.Offset + 2, height);
-  uint32_t to = image.Offset + 4;
+  cpu::Write16(image.Selector, image.Offset + blocks::kImageWidth, width);
+  cpu::Write16(image.Selector, image.Offset + blocks::kImageHeight, height);
+  uint32_t to = image.Offset + blocks::kImagePixels;
   uint32_t a = VideoAddress(x1, y1);
   for (uint32_t row = 0; row < height; ++row) {
     LoadRun(a, cpu::WriteRange(image.Selector, to, width), width, false);
@@ -168,10 +169,10 @@ void ScreenSurface::GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Fla
 
 void ScreenSurface::PutSprite(int16_t x, int16_t y, FlatPointer sprite) {
   if (LinearBuffer) return Surface::PutSprite(x, y, sprite);
-  uint16_t table = cpu::Read16(sprite.Selector, sprite.Offset + 8);
+  uint16_t table = cpu::Read16(sprite.Selector, sprite.Offset + blocks::kSpriteRowTable);
   uint16_t rows = table / 2;
   if (rows == 0) return;
-  uint32_t p = sprite.Offset + 8 + table;
+  uint32_t p = sprite.Offset + blocks::kSpriteRowTable + table;
   uint32_t row_start = VideoAddress(x, y);
   for (uint16_t row = 0; row < rows; ++row) {
     uint8_t runs = cpu::Read8(sprite.Selector, p++);

@@ -5,6 +5,7 @@
 
 #include "lifebench/graphics/display/graphics_module.h"
 #include "lifebench/graphics/display/vbe.h"
+#include "lifebench/graphics/surface/flat_access.h"
 #include "lifebench/machine/access/cpu.h"
 #include "lifebench/pmode/descriptors.h"
 #include "lifebench/pmode/dpmi_host.h"
@@ -29,11 +30,6 @@ constexpr uint16_t kVbeVersionMajor = 0x05, kOemStringPtr = 0x06, kVideoModePtr 
 constexpr uint16_t kModeAttributes = 0x00, kWinAAttributes = 0x02, kWinBAttributes = 0x03,
                    kWinGranularity = 0x04, kWinFuncPtr = 0x0C, kBytesPerScanLine = 0x10,
                    kXResolution = 0x12, kYResolution = 0x14, kPhysBasePtr = 0x28;
-
-void SetRowOffsets(uint32_t* row_offset, uint16_t step) {
-  row_offset[0] = 0;
-  for (int i = 1; i < kMaxRows; ++i) row_offset[i] = row_offset[i - 1] + step;
-}
 
 FarPointer BufferOf(uint32_t dos_block) { return {0, static_cast<uint16_t>(dos_block)}; }
 
@@ -178,7 +174,7 @@ void SetMode13h(ScreenSurface& s) {
   s.Height = 200;
   s.MaxX = 319;
   s.MaxY = 199;
-  SetRowOffsets(s.RowOffset, 320);
+  flat::FillRowOffsets(s, 320);
   s.LoadPalette();
 }
 
@@ -252,7 +248,7 @@ void ScreenSurface::SetMode(uint16_t mode) {
   Height = Read16(info, kYResolution);
   MaxX = static_cast<int16_t>(Read16(info, kXResolution) - 1);
   MaxY = static_cast<int16_t>(Height - 1);
-  SetRowOffsets(RowOffset, BytesPerRow);
+  flat::FillRowOffsets(*this, BytesPerRow);
   uint16_t granularity = Read16(info, kWinGranularity);
   uint16_t steps = 1;
   if (granularity != 0) steps = static_cast<uint16_t>(64 / granularity);

@@ -1,5 +1,6 @@
 // SetView: this surface becomes a window onto a rectangle of another
 // surface's memory (or of its own, to narrow a view).
+#include "lifebench/graphics/surface/flat_access.h"
 #include "lifebench/graphics/surface/surface.h"
 
 namespace lifebench::graphics {
@@ -25,8 +26,7 @@ void Surface::SetView(Surface& source, uint16_t x, uint16_t y, uint16_t width, u
   MaxX = static_cast<int16_t>(width - 1);
   MaxY = static_cast<int16_t>(height - 1);
   Selector = selector;
-  RowOffset[0] = 0;
-  for (uint16_t i = 1; i < height; ++i) RowOffset[i] = RowOffset[i - 1] + BytesPerRow;
+  flat::FillRowOffsets(*this, BytesPerRow, height);
   BaseOffset = base;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <type_traits>
 
 #include "lifebench/graphics/surface/surface.h"
 #include "lifebench/graphics/surface/wide_fill.h"
@@ -24,6 +25,12 @@ inline uint32_t RowStart(const Surface& s, uint32_t y) {
 
 using machine::cpu::ReadableBytes;
 using machine::cpu::WritableBytes;
+
+// Fills the first `rows` entries of the row table for rows `step` bytes apart.
+inline void FillRowOffsets(Surface& s, uint32_t step, int rows = kMaxRows) {
+  s.RowOffset[0] = 0;
+  for (int i = 1; i < rows; ++i) s.RowOffset[i] = s.RowOffset[i - 1] + step;
+}
 
 // All of a segment that can be read (or written), from offset 0.
 inline std::span<const uint8_t> Readable(uint16_t selector) {
@@ -301,71 +308,42 @@ class ByteRange {
   const uint8_t* host_ = nullptr;
 };
 
-// Reads bytes upward through a selector. The limit is probed once; a read
-// past it faults at its offset, so a stream that ends early never reaches
-// host memory outside the segment.
-class ByteReader {
+// Bytes read (Byte = const uint8_t) or written (Byte = uint8_t) upward
+// through a selector. The limit is probed once; an access past it faults at
+// its offset, so a stream that ends early never reaches host memory outside
+// the segment, and a store past the limit writes everything before it first.
+template <class Byte>
+class ByteStream {
  public:
-  ByteReader(uint16_t selector, uint32_t offset)
+  static constexpr bool kWrites = !std::is_const_v<Byte>;
+
+  ByteStream(uint16_t selector, uint32_t offset)
       : selector_(selector), start_(offset), offset_(offset) {
-    left_ = ReadableBytes(selector, offset);
-    if (left_ != 0) host_ = machine::cpu::ReadRange(selector, offset, left_);
+    if constexpr (kWrites) {
+      left_ = WritableBytes(selector, offset);
+      if (left_ != 0) host_ = machine::cpu::WriteRange(selector, offset, left_);
+    } else {
+      left_ = ReadableBytes(selector, offset);
+      if (left_ != 0) host_ = machine::cpu::ReadRange(selector, offset, left_);
+    }
   }
 
-  uint8_t Next() {
-    if (left_ == 0) [[unlikely]]
-      machine::cpu::Fault(selector_, offset_);
-    --left_;
-    ++offset_;
-    return *host_++;
-  }
-  uint16_t NextWord() {
+  uint8_t Next() requires(!kWrites) { return *Step(); }
+  uint16_t NextWord() requires(!kWrites) {
     uint8_t low = Next();
     return static_cast<uint16_t>(low | Next() << 8);
   }
-  void Skip(uint32_t count) {  // count bytes already consumed by a checked move
-    host_ += count;
-    left_ -= count;
-    offset_ += count;
-  }
-  uint32_t Consumed() const { return offset_ - start_; }
-  uint16_t Selector() const { return selector_; }
-  uint32_t Offset() const { return offset_; }
 
- private:
-  uint16_t selector_;
-  uint32_t start_;
-  uint32_t offset_;
-  uint32_t left_;
-  const uint8_t* host_ = nullptr;
-};
-
-// Writes bytes upward through a selector, with the same single limit probe.
-// A store past the limit writes everything before it and then faults.
-class ByteWriter {
- public:
-  ByteWriter(uint16_t selector, uint32_t offset)
-      : selector_(selector), start_(offset), offset_(offset) {
-    left_ = WritableBytes(selector, offset);
-    if (left_ != 0) host_ = machine::cpu::WriteRange(selector, offset, left_);
-  }
-
-  void Put(uint8_t value) {
-    if (left_ == 0) [[unlikely]]
-      machine::cpu::Fault(selector_, offset_);
-    --left_;
-    ++offset_;
-    *host_++ = value;
-  }
+  void Put(uint8_t value) requires kWrites { *Step() = value; }
   // `count` copies of value.
-  void Fill(uint8_t value, uint32_t count) {
+  void Fill(uint8_t value, uint32_t count) requires kWrites {
     uint32_t now = Room(count);
     if (now != 0) std::memset(host_, value, now);
     Advance(now);
     if (now < count) machine::cpu::Fault(selector_, offset_);
   }
   // The two bytes low, high repeated over `count` bytes (cut after any byte).
-  void FillWords(uint8_t low, uint8_t high, uint32_t count) {
+  void FillWords(uint8_t low, uint8_t high, uint32_t count) requires kWrites {
     if (low == high) return Fill(low, count);
     uint32_t now = Room(count);
     uint32_t i = 0;
@@ -376,25 +354,53 @@ class ByteWriter {
     if (now < count) machine::cpu::Fault(selector_, offset_);
   }
   // Where up to `wanted` bytes can be stored without a fault.
-  uint8_t* Peek(uint32_t wanted, uint32_t& available) const {
+  Byte* Peek(uint32_t wanted, uint32_t& available) const requires kWrites {
     available = Room(wanted);
     return host_;
   }
+
+  // Passes `count` bytes already read or written by a checked move.
   void Advance(uint32_t count) {
     host_ += count;
     left_ -= count;
     offset_ += count;
   }
-  uint32_t Written() const { return offset_ - start_; }
+  // Bytes read or written so far.
+  uint32_t Done() const { return offset_ - start_; }
+  uint16_t Selector() const { return selector_; }
+  uint32_t Offset() const { return offset_; }
 
  private:
+  Byte* Step() {
+    if (left_ == 0) [[unlikely]]
+      machine::cpu::Fault(selector_, offset_);
+    --left_;
+    ++offset_;
+    return host_++;
+  }
   uint32_t Room(uint32_t wanted) const { return wanted < left_ ? wanted : left_; }
 
   uint16_t selector_;
   uint32_t start_;
   uint32_t offset_;
   uint32_t left_;
-  uint8_t* host_ = nullptr;
+  Byte* host_ = nullptr;
 };
+
+using ByteReader = ByteStream<const uint8_t>;
+using ByteWriter = ByteStream<uint8_t>;
+
+// Decodes a run-length stream at source into target up to target_end:
+// `token(in, out, room)` takes one token and writes at most `room` bytes, so
+// a run reaching past the end is cut there. `length` gets the bytes read.
+template <class Token>
+void DecodeRuns(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
+                uint32_t target_offset, uint32_t target_end, uint16_t& length, Token token) {
+  ByteReader in(source_selector, source_offset);
+  ByteWriter out(target_selector, target_offset);
+  uint32_t size = target_end > target_offset ? target_end - target_offset : 0;
+  while (out.Done() < size) token(in, out, size - out.Done());
+  length = static_cast<uint16_t>(in.Done());
+}
 
 }  // namespace lifebench::graphics::flat

@@ -1,20 +1,18 @@
-// PutImage, GetImage and PutSprite: pixel blocks in the caller's memory.
-//
-// ImageBlock: Width (16-bit), Height (16-bit), then Width x Height pixel
-// bytes row after row. SpriteBlock: an 8-byte header, a row table whose first
-// entry is its own size in bytes (2 x rows), then one record per row: a byte
-// RunCount and RunCount runs of Skip (16-bit), Count (16-bit) and Count
-// pixel bytes. All fields are little-endian.
+// PutImage, GetImage and PutSprite: pixel blocks in the caller's memory
+// (image_blocks.h).
 #include <utility>
 
 #include "lifebench/graphics/surface/flat_access.h"
+#include "lifebench/graphics/surface/image_blocks.h"
 #include "lifebench/graphics/surface/surface.h"
 
 namespace lifebench::graphics {
 namespace {
 
-constexpr uint32_t kImageHeader = 4;
-constexpr uint32_t kSpriteRowTable = 8;
+using blocks::kImageHeight;
+using blocks::kImagePixels;
+using blocks::kImageWidth;
+using blocks::kSpriteRowTable;
 
 // Moves `rows` rows of `width` bytes, each as 16-bit units and an odd byte.
 // Rows that lie back to back on both sides, in memory that does not overlap,
@@ -45,10 +43,10 @@ void MoveRows(uint16_t source_selector, uint32_t source_offset, uint32_t source_
 }  // namespace
 
 void Surface::PutImage(int16_t x, int16_t y, FlatPointer image) {
-  uint16_t width = machine::cpu::Read16(image.Selector, image.Offset);
-  uint16_t height = machine::cpu::Read16(image.Selector, image.Offset + 2);
+  uint16_t width = machine::cpu::Read16(image.Selector, image.Offset + kImageWidth);
+  uint16_t height = machine::cpu::Read16(image.Selector, image.Offset + kImageHeight);
   uint32_t target = flat::RowStart(*this, static_cast<uint16_t>(y)) + static_cast<uint16_t>(x);
-  MoveRows(image.Selector, image.Offset + kImageHeader, width, Selector, target, BytesPerRow, width,
+  MoveRows(image.Selector, image.Offset + kImagePixels, width, Selector, target, BytesPerRow, width,
            height);
 }
 
@@ -59,10 +57,10 @@ void Surface::GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, FlatPoint
   if (uy1 >= uy2) std::swap(uy1, uy2);
   auto width = static_cast<uint16_t>(ux2 - ux1 + 1);
   auto height = static_cast<uint16_t>(uy2 - uy1 + 1);
-  machine::cpu::Write16(image.Selector, image.Offset, width);
-  machine::cpu::Write16(image.Selector, image.Offset + 2, height);
+  machine::cpu::Write16(image.Selector, image.Offset + kImageWidth, width);
+  machine::cpu::Write16(image.Selector, image.Offset + kImageHeight, height);
   uint32_t source = flat::RowStart(*this, uy1) + ux1;
-  MoveRows(Selector, source, BytesPerRow, image.Selector, image.Offset + kImageHeader, width, width,
+  MoveRows(Selector, source, BytesPerRow, image.Selector, image.Offset + kImagePixels, width, width,
            height);
 }
 
@@ -80,7 +78,7 @@ void Surface::PutSprite(int16_t x, int16_t y, FlatPointer sprite) {
       position += records.NextWord();
       uint16_t count = records.NextWord();
       flat::MoveWords(records.Selector(), records.Offset(), Selector, position, count);
-      records.Skip(count);
+      records.Advance(count);
       position += count;
     }
   }

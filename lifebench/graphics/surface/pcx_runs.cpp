@@ -50,26 +50,19 @@ void PackPcxRuns(uint16_t source_selector, uint32_t source_offset, uint16_t targ
   } else {
     PackAtLimits(source_selector, source_offset, size, out);
   }
-  length = static_cast<uint16_t>(out.Written());
+  length = static_cast<uint16_t>(out.Done());
 }
 
 void UnpackPcxRuns(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
                    uint32_t target_offset, uint32_t target_end, uint16_t& length) {
-  flat::ByteReader in(source_selector, source_offset);
-  flat::ByteWriter out(target_selector, target_offset);
-  uint32_t size = target_end > target_offset ? target_end - target_offset : 0;
-  while (out.Written() < size) {
-    uint32_t room = size - out.Written();
-    uint8_t b = in.Next();
-    if (b < kPcxRunMark) {
-      out.Put(b);
-      continue;
-    }
-    uint32_t count = b & kPcxLongestRun;
-    uint8_t value = in.Next();
-    out.Fill(value, count < room ? count : room);
-  }
-  length = static_cast<uint16_t>(in.Consumed());
+  flat::DecodeRuns(source_selector, source_offset, target_selector, target_offset, target_end,
+                   length, [](flat::ByteReader& in, flat::ByteWriter& out, uint32_t room) {
+                     uint8_t b = in.Next();
+                     if (b < kPcxRunMark) return out.Put(b);
+                     uint32_t count = b & kPcxLongestRun;
+                     uint8_t value = in.Next();
+                     out.Fill(value, count < room ? count : room);
+                   });
 }
 
 }  // namespace lifebench::graphics

@@ -79,34 +79,30 @@ void PackRuns(uint16_t source_selector, uint32_t source_offset, uint16_t target_
     PutLiteral(out, codes, in[p]);
     ++p;
   }
-  length = static_cast<uint16_t>(out.Written());
+  length = static_cast<uint16_t>(out.Done());
 }
 
 void UnpackRuns(uint16_t source_selector, uint32_t source_offset, uint16_t target_selector,
                 uint32_t target_offset, uint32_t target_end, uint8_t long_byte_run,
                 uint8_t short_byte_run, uint8_t long_word_run, uint8_t short_word_run,
                 uint16_t& length) {
-  flat::ByteReader in(source_selector, source_offset);
-  flat::ByteWriter out(target_selector, target_offset);
-  uint32_t size = target_end > target_offset ? target_end - target_offset : 0;
-  while (out.Written() < size) {
-    uint32_t room = size - out.Written();
-    uint8_t b = in.Next();
-    if (b == long_byte_run || b == short_byte_run) {
-      uint32_t count = b == long_byte_run ? in.NextWord() : in.Next();
-      uint8_t value = in.Next();
-      out.Fill(value, count < room ? count : room);
-    } else if (b == long_word_run || b == short_word_run) {
-      uint32_t count = b == long_word_run ? in.NextWord() : in.Next();
-      uint8_t low = in.Next();
-      uint8_t high = in.Next();
-      uint32_t bytes = 2 * count;
-      out.FillWords(low, high, bytes < room ? bytes : room);
-    } else {
-      out.Put(b);
-    }
-  }
-  length = static_cast<uint16_t>(in.Consumed());
+  flat::DecodeRuns(source_selector, source_offset, target_selector, target_offset, target_end,
+                   length, [&](flat::ByteReader& in, flat::ByteWriter& out, uint32_t room) {
+                     uint8_t b = in.Next();
+                     if (b == long_byte_run || b == short_byte_run) {
+                       uint32_t count = b == long_byte_run ? in.NextWord() : in.Next();
+                       uint8_t value = in.Next();
+                       out.Fill(value, count < room ? count : room);
+                     } else if (b == long_word_run || b == short_word_run) {
+                       uint32_t count = b == long_word_run ? in.NextWord() : in.Next();
+                       uint8_t low = in.Next();
+                       uint8_t high = in.Next();
+                       uint32_t bytes = 2 * count;
+                       out.FillWords(low, high, bytes < room ? bytes : room);
+                     } else {
+                       out.Put(b);
+                     }
+                   });
 }
 
 }  // namespace lifebench::graphics

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "lifebench/graphics/display/graphics_module.h"
+#include "lifebench/graphics/surface/flat_access.h"
 #include "lifebench/machine/access/cpu.h"
 #include "lifebench/pmode/flat_memory.h"
 
@@ -36,8 +37,7 @@ bool Surface::Allocate(uint16_t width, uint16_t height) {
   Height = height;
   MaxX = static_cast<int16_t>(width - 1);
   MaxY = static_cast<int16_t>(height - 1);
-  RowOffset[0] = 0;
-  for (int i = 1; i < kMaxRows; ++i) RowOffset[i] = RowOffset[i - 1] + BytesPerRow;
+  flat::FillRowOffsets(*this, BytesPerRow);
   return true;
 }
 
