@@ -273,15 +273,15 @@ TEST_F(EdgeHost, LimitedAddressSpaceHasItsOwnStatusAndSaysWhatItNeeds) {
 }
 
 TEST_F(EdgeHost, TinyStackIsRefusedWithALineEvenBeforeABadOption) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizers cannot start on a 16 KiB stack";
+  if (kSanitized) GTEST_SKIP() << "the sanitizers cannot start on a 32 KiB stack";
   Check({"Stack",
          {"--runs=x"},
          70,
          kNothing,
-         "lifebench: the stack is limited to 16 KiB \\(ulimit -s\\); it needs 256 KiB\n",
+         "lifebench: the stack is limited to 32 KiB \\(ulimit -s\\); it needs 256 KiB\n",
          kUntouched,
          OutputKind::kCaptured,
-         [] { Limit(RLIMIT_STACK, 16 * 1024); }},
+         [] { Limit(RLIMIT_STACK, 32 * 1024); }},
         true);
 }
 
