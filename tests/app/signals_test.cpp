@@ -96,6 +96,23 @@ TEST_P(SignalsOnTheTerminal, LeaveTheTerminalAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Slow, SignalsOnTheTerminal, ::testing::ValuesIn(kCases),
                          [](const auto& param_info) { return std::string(param_info.param.Name); });
 
+// A terminal that stops reading (its output queue fills up): a signal still
+// ends the run at once, the terminal's settings put back even though the
+// restoring bytes may not fit. Not Slow: it needs no full run.
+TEST(SignalsToAStuckTerminal, EndTheRunPromptly) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    PtyRun run(Command("--display=terminal"));
+    ASSERT_TRUE(run.WaitForOutput(kEnterGraphics, 10s)) << "no graphics shown:\n" << run.Output();
+    std::this_thread::sleep_for(1500ms);  // unread: the frames fill the queue
+    run.Signal(signal);
+    ASSERT_TRUE(run.WaitForExitUnread(3s)) << "still running 3 s after the signal";
+    EXPECT_EQ(run.ShellStatus(), 128 + signal);
+    std::string difference;
+    EXPECT_TRUE(SameSettings(PtyRun::InitialSettings(), run.Settings(), difference)) << difference;
+  }
+}
+
 #ifdef LIFEBENCH_HAVE_SDL2
 
 // A private X server for the window runs, started once.

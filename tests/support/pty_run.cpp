@@ -147,6 +147,20 @@ bool PtyRun::WaitForExit(std::chrono::milliseconds limit) {
   return false;
 }
 
+bool PtyRun::WaitForExitUnread(std::chrono::milliseconds limit) {
+  auto until = Clock::now() + limit;
+  while (!exited_ && Clock::now() < until) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      shell_status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  return exited_ || WaitForExit(std::chrono::milliseconds(0));
+}
+
 termios PtyRun::Settings() const {
   termios t{};
   tcgetattr(slave_, &t);

@@ -42,6 +42,8 @@ class PtyRun {
   // Waits for the end, reading output; false when the time is up (the child
   // is then killed).
   bool WaitForExit(std::chrono::milliseconds limit);
+  // The same without reading: a terminal that has stopped taking output.
+  bool WaitForExitUnread(std::chrono::milliseconds limit);
 
   // The status as a shell reports it: the exit status, or 128 + the signal
   // that ended the process.

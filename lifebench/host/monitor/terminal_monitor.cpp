@@ -79,6 +79,30 @@ void WaitBriefly(int limit_ms, Done done) {
   for (int i = 0; i < limit_ms && !done(); ++i) nanosleep(&millisecond, nullptr);
 }
 
+// Writes all of `text` to the terminal, which the monitor opens non-blocking:
+// a terminal that has stopped reading (its output queue full) gets up to
+// `limit_ms` to take more, then the rest is dropped. So neither a signal
+// handler nor the monitor's thread can hang on it. write, poll and nanosleep
+// are safe in a signal handler. False when not all of it went.
+bool WriteBounded(int fd, const char* text, size_t size, int limit_ms) {
+  timespec millisecond{0, 1000000};
+  for (int waited = 0; size > 0;) {
+    ssize_t n = write(fd, text, size);
+    if (n > 0) {
+      text += n;
+      size -= static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN && waited < limit_ms) {
+      nanosleep(&millisecond, nullptr);
+      ++waited;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 void RestoreTerminal() {
   int changed = kChanged;
   if (!g_state.compare_exchange_strong(changed, kRestoring)) {
@@ -91,9 +115,14 @@ void RestoreTerminal() {
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGTTOU);
   pthread_sigmask(SIG_BLOCK, &stop_signals, &previous);
-  ssize_t ignored = write(g_tty, kRestore, sizeof kRestore - 1);
-  (void)ignored;
-  tcsetattr(g_tty, TCSAFLUSH, &g_saved);
+  const int saved_errno = errno;
+  WriteBounded(g_tty, kRestore, sizeof kRestore - 1, 200);
+  // TCSANOW, not TCSAFLUSH, which would wait for the output queue to drain:
+  // forever on a terminal that has stopped reading. Only the input modes
+  // were changed, so the queued bytes go out the same either way.
+  tcflush(g_tty, TCIFLUSH);
+  tcsetattr(g_tty, TCSANOW, &g_saved);
+  errno = saved_errno;
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   g_state = kAsFound;
 }
@@ -276,18 +305,16 @@ class TerminalMonitor : public Monitor {
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(tty_, TCSAFLUSH, &raw);
+    tcflush(tty_, TCIFLUSH);
+    tcsetattr(tty_, TCSANOW, &raw);
     Write("\x1b[?1049h\x1b[?25l\x1b[2J");
     painter_.Forget();
   }
 
+  // A frame the terminal would not take whole within a second is cut off;
+  // the next one is then painted whole.
   void Write(const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = write(tty_, text.data() + done, text.size() - done);
-      if (n <= 0) return;
-      done += static_cast<size_t>(n);
-    }
+    if (!WriteBounded(tty_, text.data(), text.size(), g_ending ? 0 : 1000)) painter_.Forget();
   }
 
   void Draw(const machine::video::Frame& frame) {
@@ -390,7 +417,11 @@ class TerminalMonitor : public Monitor {
   }, previous_continue_{};
 };
 
-int OpenTerminal() { return AboveStandardStreams(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)); }
+// Non-blocking: see WriteBounded. The flag belongs to this open of the
+// terminal only, not to the shell's.
+int OpenTerminal() {
+  return AboveStandardStreams(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+}
 
 // A terminal that says it cannot move its cursor or change colours: the
 // picture would come out as a stream of escape codes.
