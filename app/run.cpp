@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "lifebench/benchmark/driver.h"
 #include "lifebench/benchmark/random_cells.h"
@@ -26,6 +28,15 @@ std::string ModeName(const driver::ModeRecord& mode) {
   std::snprintf(text, sizeof text, "%ux%u mode %Xh", unsigned{mode.Width}, unsigned{mode.Height},
                 unsigned{mode.Mode});
   return text;
+}
+
+// The line for a host call refused with `e`; a thread refused names the
+// limit a user is likely to meet.
+std::string HostRefusal(const std::system_error& e) {
+  if (e.code() == std::errc::resource_unavailable_try_again)
+    return std::string("cannot start a thread: ") + e.code().message() +
+           " (the host's limit of processes and threads, ulimit -u)";
+  return e.what();
 }
 
 }  // namespace
@@ -56,6 +67,10 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
     std::fprintf(stderr, "lifebench: %s\n", e.what());
     result.Status = StartupStatus(e.Cause());
     return result;
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "lifebench: %s\n", HostRefusal(e).c_str());
+    result.Status = kHostRefused;
+    return result;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lifebench: %s\n", e.what());
     result.Status = kHostRefused;
@@ -66,13 +81,21 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   monitor->SetKeySink([&pc](uint8_t scan_code) { pc->Interrupts().PushScanCodes({scan_code}); });
   host::capture::LastPicture picture(*pc);
   std::optional<host::capture::Recording> frames;
-  if (!recording.empty()) frames.emplace(*pc);
-  // The seed as the module start-ups left it, taken as the main program
-  // begins; a run that stops before then leaves none.
-  result.Status = runtime.Run(driver::Modules(), [&result] {
-    result.Seed = life::RandomCells->RandSeed;
-    driver::Main();
-  });
+  try {
+    if (!recording.empty()) frames.emplace(*pc);
+    // The seed as the module start-ups left it, taken as the main program
+    // begins; a run that stops before then leaves none.
+    result.Status = runtime.Run(driver::Modules(), [&result] {
+      result.Seed = life::RandomCells->RandSeed;
+      driver::Main();
+    });
+  } catch (const std::system_error& e) {
+    // A thread the host would not start (the recorder's, the interrupts'):
+    // nothing of the program has run yet.
+    std::fprintf(stderr, "lifebench: %s\n", HostRefusal(e).c_str());
+    result.Status = kHostRefused;
+    return result;
+  }
   result.WallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.Count = driver::Program->Generations;
