@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ending_signals.h"
 #include "app/options.h"
 #include "app/report.h"
 #include "app/run.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   // of killing the process without a word.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  lifebench::app::RemoveTemporaryFilesOnEndingSignals();
   // Ctrl-Z stops the machine's clock with the process.
   lifebench::host::job_control::PauseClockOnStop();
   lifebench::app::Options options;

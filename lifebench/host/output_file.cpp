@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -25,6 +27,48 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
     folder = path.substr(0, slash == 0 ? 1 : slash);
     name = path.substr(slash + 1);
   }
+}
+
+// The temporary files that exist now, for RemoveTemporaryFiles: a path is
+// written before its slot is marked used, and a handler reads only used ones.
+// A few at once at most (the report, the recording, the screenshot, a probe).
+struct PendingFile {
+  std::atomic<bool> Used{false};
+  char Path[PATH_MAX];
+};
+PendingFile g_pending[8];
+
+// Keeps `path` for removal on a signal. With every slot taken the file is
+// written all the same, only not removed by a signal.
+void HoldPending(const std::string& path) {
+  if (path.size() >= PATH_MAX) return;
+  for (PendingFile& slot : g_pending) {
+    bool free = false;
+    if (slot.Used.compare_exchange_strong(free, true)) {
+      // Marked used with an empty path first: a handler finds nothing to remove.
+      slot.Path[0] = '\0';
+      std::memcpy(slot.Path + 1, path.c_str() + 1, path.size());
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      slot.Path[0] = path[0];
+      return;
+    }
+  }
+}
+
+void ReleasePending(const std::string& path) {
+  for (PendingFile& slot : g_pending) {
+    if (slot.Used.load(std::memory_order_acquire) && path == slot.Path) {
+      slot.Path[0] = '\0';
+      slot.Used.store(false, std::memory_order_release);
+      return;
+    }
+  }
+}
+
+// Removes the temporary file at `path` and forgets it.
+void RemoveTemporary(const std::string& path) {
+  ::unlink(path.c_str());
+  ReleasePending(path);
 }
 
 // The bytes a temporary name adds to the name it stands beside:
@@ -47,8 +91,14 @@ int CreateBeside(const std::string& path, std::string& temporary) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
     temporary = (folder == "/" ? "/" : folder + "/") + "." + name + "." + suffix + ".tmp";
+    // Held before it exists: a signal between the two removes nothing.
+    HoldPending(temporary);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) return fd;
+    const int saved = errno;
+    ReleasePending(temporary);
+    errno = saved;
+    if (errno != EEXIST) return fd;
   }
   return -1;
 }
@@ -106,7 +156,7 @@ std::string CheckOutputPath(const std::string& path) {
   int fd = CreateBeside(path, probe);
   if (fd < 0) return path + ": cannot create a file in " + folder + ": " + std::strerror(errno);
   ::close(fd);
-  ::unlink(probe.c_str());
+  RemoveTemporary(probe);
   return {};
 }
 
@@ -157,6 +207,7 @@ bool OutputFile::Commit(std::string& error) {
   if (std::fclose(stream_) != 0 && failure == 0) failure = errno;
   stream_ = nullptr;
   if (failure == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) failure = errno;
+  if (failure == 0) ReleasePending(temporary_);
   if (failure != 0) {
     errno = failure;
     error = Failure("cannot write");
@@ -170,12 +221,17 @@ bool OutputFile::Commit(std::string& error) {
 void OutputFile::Discard() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) RemoveTemporary(temporary_);
   temporary_.clear();
 }
 
 std::string OutputFile::Failure(const char* what) const {
   return path_ + ": " + what + ": " + std::strerror(errno);
+}
+
+void RemoveTemporaryFiles() {
+  for (PendingFile& slot : g_pending)
+    if (slot.Used.load(std::memory_order_acquire) && slot.Path[0] != '\0') ::unlink(slot.Path);
 }
 
 bool HasExtension(const std::string& path, const char* extension) {

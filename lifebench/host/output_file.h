@@ -28,6 +28,10 @@ bool HasExtension(const std::string& path, const char* extension);
 /// false with the reason.
 bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error);
 
+/// Removes every temporary file an OutputFile is writing now. Safe in a
+/// signal handler (unlink only): a process ended by a signal leaves none.
+void RemoveTemporaryFiles();
+
 /// One file being written: a temporary file beside the name until Commit().
 class OutputFile {
  public:

@@ -2,6 +2,7 @@
 // separate process: its exit status, standard output and error, and the
 // files left in its folder. Cases that refuse before the run must end at
 // once; those that run take the full ten seconds (suite SlowEdges).
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #endif
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/process_run.h"
@@ -285,6 +287,27 @@ TEST_F(EdgeHost, TinyStackIsRefusedWithALineEvenBeforeABadOption) {
         true);
 }
 
+// A host that refuses every new thread: one process of its own user
+// (ulimit -u 1) leaves it no thread to start. Running as a user of its own
+// needs root (root itself is not held to the limit).
+TEST_F(EdgeHost, RefusedThreadEndsWithItsCause) {
+  if (geteuid() != 0) GTEST_SKIP() << "switching user needs root";
+  fs::permissions(dir_, fs::perms::all);  // the recording's folder, for that user
+  const char* line =
+      "lifebench: cannot start a thread: Resource temporarily unavailable \\(the host's limit of "
+      "processes and threads, ulimit -u\\)\n";
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--display=none"}, {"--display=none", "--record={dir}/run.gif"}}) {
+    SCOPED_TRACE(args.back());
+    Check({"Thread", args, 70, kNothing, line, kUntouched, OutputKind::kCaptured,
+           [] {
+             if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+             Limit(RLIMIT_NPROC, 1);
+           }},
+          true);
+  }
+}
+
 // Written at once: the adapter without VBE ends the program before its
 // first frame (status 1), and the report is written all the same.
 const char kNoVbe[] = "Can't Init 19\\.\r\n";
@@ -398,6 +421,37 @@ TEST_P(SlowEdgeTest, EndsWithATrueStatus) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(SlowEdges, SlowEdgeTest, ::testing::ValuesIn(kRuns), CaseName);
+
+// A signal while the recording's file is being written (its temporary file
+// seen in the folder): the process ends by the signal and leaves nothing.
+TEST(SlowEdgesSignal, SignalDuringTheFinalWriteLeavesNoTemporaryFile) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::path dir = fs::path(testing::TempDir()) / ("final_write_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    bool seen = false;
+    ProcessCommand command;
+    command.Argv = {LIFEBENCH_EXECUTABLE, "--display=none", "--mode=5",
+                    "--record=" + (dir / "run.gif").string()};
+    command.Watch = [&](pid_t pid) {
+      // Past the check of the name, whose probe is a temporary file too.
+      std::this_thread::sleep_for(std::chrono::seconds(5));
+      for (int i = 0; i < 20000 && !seen; ++i) {
+        for (const auto& e : fs::directory_iterator(dir))
+          if (e.path().extension() == ".tmp") seen = true;
+        if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+      kill(pid, signal);
+    };
+    ProcessResult r = RunProcess(command);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
+    fs::remove_all(dir);
+    ASSERT_TRUE(seen) << "the temporary file never showed";
+    EXPECT_EQ(r.Status, 128 + signal) << r.Err;
+    EXPECT_EQ(left, std::vector<std::string>{});
+  }
+}
 
 // A disk that fills up while the screenshot is written: the count is still
 // printed, the status says the screenshot is missing, and no partial file

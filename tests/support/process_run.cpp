@@ -67,6 +67,7 @@ ProcessResult RunProcess(const ProcessCommand& command) {
     _exit(127);
   }
   if (pipe_ends[1] >= 0) close(pipe_ends[1]);
+  if (command.Watch) command.Watch(pid);
   int status = 0;
   const auto deadline = start + command.Limit;
   while (waitpid(pid, &status, WNOHANG) == 0) {

@@ -4,6 +4,8 @@
 // the two streams and the files left behind.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -32,6 +34,9 @@ struct ProcessCommand {
   // setsid, close...).
   std::function<void()> InChild;
   std::chrono::seconds Limit{60};
+  // Runs in this process while the child runs, given its pid (to signal it
+  // at a moment the test picks).
+  std::function<void(pid_t)> Watch;
 };
 
 ProcessResult RunProcess(const ProcessCommand& command);
