@@ -4,11 +4,15 @@
 // once; those that run take the full ten seconds (suite SlowEdges).
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -257,6 +261,75 @@ const EdgeCase kRefused[] = {
 TEST_P(EdgeTest, RefusedBeforeTheRun) { Check(GetParam(), true); }
 INSTANTIATE_TEST_SUITE_P(Edges, EdgeTest, ::testing::ValuesIn(kRefused), CaseName);
 
+#ifdef LIFEBENCH_HAVE_SDL2
+// A display named but not there: the window is refused with 69 (SDL's
+// invisible offscreen display is never taken instead).
+EdgeCase OnDisplay(const char* name, const char* variable, const char* value) {
+  return {name,
+          {"--display=window"},
+          69,
+          kNothing,
+          "lifebench: no display for the window monitor.*\n",
+          kUntouched,
+          OutputKind::kCaptured,
+          [variable, value] {
+            setenv(variable, value, 1);
+            setenv("XDG_RUNTIME_DIR", "/tmp", 1);  // else the Wayland library says it is unset
+          },
+          {"DISPLAY", "WAYLAND_DISPLAY"}};
+}
+
+const EdgeCase kUnreachableDisplays[] = {
+    OnDisplay("WindowOnAMissingXServer", "DISPLAY", ":91"),
+    OnDisplay("WindowOnAnEmptyDisplay", "DISPLAY", ""),
+    OnDisplay("WindowOnAGarbledDisplay", "DISPLAY", "garbage:::"),
+    OnDisplay("WindowOnAMissingWaylandDisplay", "WAYLAND_DISPLAY", "nowhere"),
+};
+
+INSTANTIATE_TEST_SUITE_P(EdgesDisplay, EdgeTest, ::testing::ValuesIn(kUnreachableDisplays),
+                         CaseName);
+
+// An X server that takes the connection and never answers (a socket of this
+// test's that nobody serves): --display=window ends with 69 after a few
+// seconds, and auto goes on (here to none, with no terminal).
+TEST(EdgesSilentDisplay, IsGivenUpAfterAFewSeconds) {
+  const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = "/tmp/.X11-unix/X" + std::to_string(200 + getpid() % 50000);
+  std::memcpy(address.sun_path + 1, name.data(), name.size());  // abstract: no file
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address),
+                 static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+            0);
+  ASSERT_EQ(listen(server, 8), 0);
+  const std::string display = ":" + name.substr(name.rfind('X') + 1);
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+    const char* Err;
+  } cases[] = {
+      {{"--display=window"}, 69, "lifebench: the display at DISPLAY=:[0-9]+ does not answer.*\n"},
+      {{"--display=auto", "--adapter=none"}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Args[0]);
+    ProcessCommand command;
+    command.Argv = {LIFEBENCH_EXECUTABLE};
+    command.Argv.insert(command.Argv.end(), c.Args.begin(), c.Args.end());
+    command.Unset = {"WAYLAND_DISPLAY"};
+    command.InChild = [&display] {
+      setsid();
+      setenv("DISPLAY", display.c_str(), 1);
+    };
+    ProcessResult r = RunProcess(command);
+    EXPECT_EQ(r.Status, c.Status) << r.Err;
+    EXPECT_TRUE(std::regex_match(r.Err, std::regex(c.Err))) << "stderr: " << r.Err;
+    EXPECT_LT(r.Elapsed.count(), 8000);
+  }
+  close(server);
+}
+#endif
+
 class EdgeHost : public EdgeTest {};
 
 TEST_F(EdgeHost, LimitedAddressSpaceHasItsOwnStatusAndSaysWhatItNeeds) {
@@ -344,8 +417,10 @@ const EdgeCase kWritten[] = {
      }},
 };
 
-TEST_P(EdgeTest, WrittenAtOnce) { Check(GetParam(), true); }
-INSTANTIATE_TEST_SUITE_P(EdgesWritten, EdgeTest, ::testing::ValuesIn(kWritten), CaseName);
+class WrittenEdgeTest : public EdgeTest {};
+
+TEST_P(WrittenEdgeTest, WrittenAtOnce) { Check(GetParam(), true); }
+INSTANTIATE_TEST_SUITE_P(EdgesWritten, WrittenEdgeTest, ::testing::ValuesIn(kWritten), CaseName);
 
 // A sticky folder (as /tmp) holding a file of another user: the rename
 // over it would fail after the run, so the name is refused before it. The

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,11 +34,63 @@ using machine::KeyForUsage;
 using machine::StartupCause;
 using machine::StartupError;
 
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
 // SIGINT and SIGTERM keep their usual effect (the process ends with the
-// signal's status); SDL would otherwise turn them into a quit event.
+// signal's status); SDL would otherwise turn them into a quit event. Only
+// the displays the environment names are tried (SDL_VIDEODRIVER, when set,
+// overrides this), so SDL never settles for one nobody sees.
 bool InitVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::string drivers;
+  if (Set("WAYLAND_DISPLAY")) drivers = "wayland";
+  if (Set("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// Set once a display has not answered: SDL is then left alone for good, its
+// first start still waiting on a thread of its own.
+std::atomic<bool> g_display_silent{false};
+
+// Empty when SDL opens a display a user can see; otherwise why not. SDL is
+// started on a thread that is abandoned if the display does not answer in
+// time (an X server that accepts the connection but never replies), and a
+// start that found only SDL's invisible offscreen or dummy display counts
+// as none.
+std::string ProbeDisplay() {
+  constexpr auto kAnswerTime = std::chrono::seconds(3);
+  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+    return "no display for the window monitor (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  if (g_display_silent) return "the display does not answer";
+  // Named in the reasons below: " at DISPLAY=:0".
+  std::string where;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (Set(name))
+      where += std::string(where.empty() ? " at " : " or ") + name + "=" + std::getenv(name);
+  auto answer = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> result = answer->get_future();
+  std::thread([answer, where] {
+    if (!InitVideo()) {
+      answer->set_value("no display for the window monitor" + where + ": " + SDL_GetError());
+      return;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver != nullptr ? driver : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (name.empty() || name == "offscreen" || name == "dummy")
+      answer->set_value("no display for the window monitor" + where +
+                        ": none that shows a window (SDL found " +
+                        (name.empty() ? std::string("none") : name) + ")");
+    else
+      answer->set_value({});
+  }).detach();
+  if (result.wait_for(kAnswerTime) == std::future_status::ready) return result.get();
+  g_display_silent = true;
+  return "the display" + where + " does not answer (no reply in 3 s)";
 }
 
 class WindowMonitor : public Monitor {
@@ -200,19 +253,11 @@ class WindowMonitor : public Monitor {
 
 }  // namespace
 
-bool DisplayReachable() {
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return false;
-  if (!InitVideo()) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
-}
+bool DisplayReachable() { return ProbeDisplay().empty(); }
 
 std::unique_ptr<Monitor> StartWindowMonitor(machine::video::VideoAdapter& adapter, int scale) {
-  // Without one SDL would fall back to a display nobody sees.
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-    throw StartupError(StartupCause::kDisplay,
-                       "no display for the window monitor (neither DISPLAY nor WAYLAND_DISPLAY "
-                       "is set)");
+  if (std::string reason = ProbeDisplay(); !reason.empty())
+    throw StartupError(StartupCause::kDisplay, reason);
   return std::make_unique<WindowMonitor>(adapter, scale);
 }
 
