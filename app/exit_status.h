@@ -16,6 +16,7 @@ constexpr int kNoFileDescriptor = 72;  // no file descriptor free (ulimit -n)
 constexpr int kScreenshotNotWritten =
     74;  // the run ended, its screenshot or recording could not be saved
 constexpr int kReportNotWritten = 74;  // the runs ended, their report could not be saved
+constexpr int kDisplayLost = 75;       // the window's display went away; the run ended early
 
 constexpr int StartupStatus(machine::StartupCause cause) {
   switch (cause) {

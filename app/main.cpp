@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lifebench: --report: %s\n", error.c_str());
       if (status == 0) status = lifebench::app::kReportNotWritten;
     }
+  }
+  // A lost X display leaves the window's thread holding Xlib's lock for
+  // good, and the graphics libraries' finalizers would wait for it: the
+  // process ends here, its output and files complete.
+  if (status == lifebench::app::kDisplayLost) {
+    std::fflush(nullptr);
+    std::_Exit(status);
   }
   return status;
 }

@@ -103,6 +103,12 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   result.Mode = ModeName(driver::Program->ModeSpec);
   result.Adapter = pc->Video().Profile().Name;
   result.Monitor = host::monitor::MonitorKindName(monitor->Kind());
+  if (monitor->DisplayLost()) {
+    std::fprintf(stderr,
+                 "lifebench: the display went away during the run (its X server ended); the run "
+                 "was ended there\n");
+    if (result.Status == 0) result.Status = kDisplayLost;
+  }
   if (frames) {
     std::string error;
     if (!frames->Finish(recording, error)) {

@@ -29,6 +29,7 @@
 
 #include "support/process_run.h"
 #include "support/sanitized.h"
+#include "support/x_server.h"
 
 namespace lifebench {
 namespace {
@@ -327,6 +328,39 @@ TEST(EdgesSilentDisplay, IsGivenUpAfterAFewSeconds) {
     EXPECT_LT(r.Elapsed.count(), 8000);
   }
   close(server);
+}
+
+// The X server ends in the middle of a window run: the run ends there with
+// a status of its own, its count printed and its files written, and no
+// library torn down under the running program.
+TEST(EdgesLostDisplay, EndsTheRunWithItsCountAndFiles) {
+  testing_support::XServer x;
+  if (!x.Running()) GTEST_SKIP() << "no Xvfb";
+  fs::path dir = fs::path(testing::TempDir()) / ("lost_display_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  ProcessCommand command;
+  command.Argv = {
+      LIFEBENCH_EXECUTABLE, "--display=window", "--screenshot=" + (dir / "shot.png").string(),
+      "--record=" + (dir / "run.gif").string(), "--report=" + (dir / "run.json").string()};
+  command.Unset = {"WAYLAND_DISPLAY"};
+  const std::string display = x.Display();
+  command.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
+  command.Watch = [&x](pid_t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    x.Kill();
+  };
+  ProcessResult r = RunProcess(command);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  fs::remove_all(dir);
+  EXPECT_EQ(r.Status, 75) << r.Err;
+  EXPECT_LT(r.Elapsed.count(), 8000);
+  EXPECT_TRUE(std::regex_match(r.Out, std::regex(kCount))) << r.Out;
+  EXPECT_EQ(r.Err,
+            "lifebench: the display went away during the run (its X server ended); the run was "
+            "ended there\n");
+  EXPECT_EQ(left, (std::vector<std::string>{"run.gif", "run.json", "shot.png"}));
 }
 #endif
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "support/pty_run.h"
+#include "support/x_server.h"
 
 namespace lifebench {
 namespace {
@@ -33,6 +34,7 @@ using testing_support::FindPictureCell;
 using testing_support::LeftChanged;
 using testing_support::PtyRun;
 using testing_support::SameSettings;
+using testing_support::XServer;
 
 const char kEnterGraphics[] = "\x1b[?1049h";
 const char kLeaveGraphics[] = "\x1b[?1049l";
@@ -115,53 +117,11 @@ TEST(SignalsToAStuckTerminal, EndTheRunPromptly) {
 
 #ifdef LIFEBENCH_HAVE_SDL2
 
-// A private X server for the window runs, started once.
-class XServer {
- public:
-  static XServer& Get() {
-    static XServer server;
-    return server;
-  }
-  bool Running() const { return pid_ > 0 && !display_.empty(); }
-  const std::string& Display() const { return display_; }
-  ~XServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  XServer() {
-    int fds[2];
-    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-            "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
 class SignalsToAWindow : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalsToAWindow, EndTheRunAndLeaveTheTerminalAlone) {
   const SignalCase& c = GetParam();
-  XServer& x = XServer::Get();
+  XServer& x = XServer::Shared();
   if (!x.Running()) GTEST_SKIP() << "no Xvfb";
   PtyRun run(Command("--display=window"), {{"DISPLAY", x.Display()}});
   run.Drain(1500ms);  // the window opens and the run starts

@@ -63,6 +63,9 @@ class Monitor : public machine::Observer {
   virtual void SetKeySink(KeySink sink) { (void)sink; }
   /// Frames presented so far.
   virtual uint64_t FramesShown() const { return 0; }
+  /// True once the monitor's display has gone away during the run (the X
+  /// server ended): the monitor then pressed Escape to end the run early.
+  virtual bool DisplayLost() const { return false; }
   /// Stops showing when the machine goes.
   void Stopping() final;
 

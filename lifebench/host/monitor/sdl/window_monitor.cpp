@@ -7,6 +7,8 @@
 // (SDL scancodes, so any keyboard layout works) and passed on as set-1 make
 // and break codes with E0h prefixes. Closing the window presses Escape.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -93,6 +95,29 @@ std::string ProbeDisplay() {
   return "the display" + where + " does not answer (no reply in 3 s)";
 }
 
+class WindowMonitor;
+
+// The running window monitor, for the X I/O error handler; one at a time.
+std::atomic<WindowMonitor*> g_window{nullptr};
+
+// Xlib calls this when the connection to the X server is gone, on the thread
+// that met it (the monitor's), and ends the process with exit() when it
+// returns: destructors would then run while the program is still running.
+// So it never returns. It marks the display lost, presses Escape to end the
+// run as closing the window does, and keeps this thread waiting until the
+// process ends; the monitor leaves the thread behind. Xlib's library is the
+// one SDL loaded, found by name rather than linked.
+int OnDisplayLost(void* display);
+
+void WatchForLostDisplay() {
+  using Handler = int (*)(void*);
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) return;  // not on X (Wayland): nothing to watch
+  auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (set != nullptr) set(OnDisplayLost);
+  dlclose(xlib);
+}
+
 class WindowMonitor : public Monitor {
  public:
   WindowMonitor(machine::video::VideoAdapter& adapter, int scale)
@@ -110,6 +135,19 @@ class WindowMonitor : public Monitor {
     Detach();
     Stop();
   }
+
+  bool DisplayLost() const override { return lost_; }
+
+  // On the monitor's thread, from OnDisplayLost.
+  [[noreturn]] void LoseDisplay() {
+    lost_ = true;
+    // Held for a while, as a hand would: the program looks for a key down
+    // once per generation.
+    Key(SDL_SCANCODE_ESCAPE, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Key(SDL_SCANCODE_ESCAPE, true);
+    for (;;) pause();
+  }
   MonitorKind Kind() const override { return MonitorKind::kWindow; }
   void SetKeySink(KeySink sink) override {
     std::lock_guard lock(sink_mutex_);
@@ -120,6 +158,9 @@ class WindowMonitor : public Monitor {
  private:
   void Stop() override {
     stop_ = true;
+    g_window = nullptr;
+    // A thread held in OnDisplayLost never ends; the process's end takes it.
+    if (lost_ && thread_.joinable()) thread_.detach();
     if (thread_.joinable()) thread_.join();
   }
 
@@ -138,6 +179,8 @@ class WindowMonitor : public Monitor {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return;
     }
+    g_window = this;
+    WatchForLostDisplay();
     started.set_value({});
     SDL_Texture* texture = nullptr;
     uint64_t serial = 0;
@@ -247,9 +290,15 @@ class WindowMonitor : public Monitor {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<uint64_t> frames_{0};
+  std::atomic<bool> lost_{false};
   std::mutex sink_mutex_;
   KeySink sink_;
 };
+
+int OnDisplayLost(void*) {
+  if (WindowMonitor* window = g_window.load()) window->LoseDisplay();
+  for (;;) pause();
+}
 
 }  // namespace
 
