@@ -399,6 +399,7 @@ TEST_F(EdgeHost, TinyStackIsRefusedWithALineEvenBeforeABadOption) {
 // needs root (root itself is not held to the limit).
 TEST_F(EdgeHost, RefusedThreadEndsWithItsCause) {
   if (geteuid() != 0) GTEST_SKIP() << "switching user needs root";
+  if (kSanitized) GTEST_SKIP() << "the leak checker needs a thread of its own at the end";
   fs::permissions(dir_, fs::perms::all);  // the recording's folder, for that user
   const char* line =
       "lifebench: cannot start a thread: Resource temporarily unavailable \\(the host's limit of "
