@@ -287,13 +287,22 @@ const EdgeCase kUnreachableDisplays[] = {
     OnDisplay("WindowOnAMissingWaylandDisplay", "WAYLAND_DISPLAY", "nowhere"),
 };
 
-INSTANTIATE_TEST_SUITE_P(EdgesDisplay, EdgeTest, ::testing::ValuesIn(kUnreachableDisplays),
+// SDL's start that finds no display leaves a leak inside the session bus
+// library, which the leak checker would report as the run's own.
+class DisplayEdgeTest : public EdgeTest {};
+
+TEST_P(DisplayEdgeTest, RefusedBeforeTheRun) {
+  if (kSanitized) GTEST_SKIP() << "SDL's failed start leaks inside libdbus";
+  Check(GetParam(), true);
+}
+INSTANTIATE_TEST_SUITE_P(EdgesDisplay, DisplayEdgeTest, ::testing::ValuesIn(kUnreachableDisplays),
                          CaseName);
 
 // An X server that takes the connection and never answers (a socket of this
 // test's that nobody serves): --display=window ends with 69 after a few
 // seconds, and auto goes on (here to none, with no terminal).
 TEST(EdgesSilentDisplay, IsGivenUpAfterAFewSeconds) {
+  if (kSanitized) GTEST_SKIP() << "SDL's failed start leaks inside libdbus";
   const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;

@@ -76,19 +76,24 @@ std::string ProbeDisplay() {
   auto answer = std::make_shared<std::promise<std::string>>();
   std::future<std::string> result = answer->get_future();
   std::thread([answer, where] {
+    // A display refused: SDL is shut down whole (SDL_Quit also frees what
+    // its start took of the session bus), since no window will follow.
     if (!InitVideo()) {
       answer->set_value("no display for the window monitor" + where + ": " + SDL_GetError());
+      SDL_Quit();
       return;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string name = driver != nullptr ? driver : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (name.empty() || name == "offscreen" || name == "dummy")
+    if (name.empty() || name == "offscreen" || name == "dummy") {
       answer->set_value("no display for the window monitor" + where +
                         ": none that shows a window (SDL found " +
                         (name.empty() ? std::string("none") : name) + ")");
-    else
+      SDL_Quit();
+    } else {
       answer->set_value({});
+    }
   }).detach();
   if (result.wait_for(kAnswerTime) == std::future_status::ready) return result.get();
   g_display_silent = true;
