@@ -116,7 +116,7 @@ void RestoreTerminal() {
   sigaddset(&stop_signals, SIGTTOU);
   pthread_sigmask(SIG_BLOCK, &stop_signals, &previous);
   const int saved_errno = errno;
-  WriteBounded(g_tty, kRestore, sizeof kRestore - 1, 200);
+  WriteBounded(g_tty, kRestore, sizeof kRestore - 1, 1500);
   // TCSANOW, not TCSAFLUSH, which would wait for the output queue to drain:
   // forever on a terminal that has stopped reading. Only the input modes
   // were changed, so the queued bytes go out the same either way.
