@@ -31,6 +31,11 @@ void Surface::FloodFill(int16_t x, int16_t y, uint8_t colour) {
     return px >= 0 && px <= max_x &&
            GetPixel(static_cast<int16_t>(px), static_cast<int16_t>(py)) == old;
   };
+  // Each pixel is filled once on a surface whose reads show its writes; on
+  // one whose reads do not (a view of a write-only window), the same spans
+  // would come back for ever, so the fill ends once it has drawn as many
+  // pixels as the surface has.
+  int64_t left_to_fill = int64_t{max_x + 1} * (max_y + 1);
   std::vector<Span> stack;
   auto push = [&](int32_t left, int32_t right, int32_t row, int32_t dy) {
     if (row < 0 || row > max_y) return;
@@ -39,7 +44,7 @@ void Surface::FloodFill(int16_t x, int16_t y, uint8_t colour) {
   };
   push(x, x, y, 1);
   push(x, x, y - 1, -1);
-  while (!stack.empty()) {
+  while (!stack.empty() && left_to_fill > 0) {
     const Span s = stack.back();
     stack.pop_back();
     int32_t x1 = s.Left;
@@ -54,6 +59,7 @@ void Surface::FloodFill(int16_t x, int16_t y, uint8_t colour) {
       if (x1 > start) {
         HLine(static_cast<int16_t>(start), static_cast<int16_t>(x1 - 1), static_cast<int16_t>(row),
               colour);
+        left_to_fill -= x1 - start;
         push(start, x1 - 1, row + dy, dy);
         if (x1 - 1 > x2) push(x2 + 1, x1 - 1, row - dy, -dy);
       }

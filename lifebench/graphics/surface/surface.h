@@ -237,7 +237,9 @@ class Surface {
   /// `colour`: each pixel of that colour reached from (x, y) by steps left,
   /// right, up or down. Nothing when (x, y) lies off the surface or already
   /// has `colour`. Works span by span on an explicit stack in host memory,
-  /// at most three entries for each span it fills; no recursion.
+  /// at most three entries for each span it fills; no recursion. Ends after
+  /// drawing as many pixels as the surface has, even on a surface whose
+  /// reads do not show its writes.
   virtual void FloodFill(int16_t x, int16_t y, uint8_t colour);
   // After the operations, so their table order stays; lets rtl::Dispose and
   // a smart pointer destroy a derived surface through a Surface pointer.

@@ -94,5 +94,24 @@ TEST_F(SurfaceTest, FloodFillFillsLargeBoardsWithoutRecursion) {
       ASSERT_EQ(comb.GetPixel(x, y), (x % 2 == 1 && y < 479) ? 1 : 2) << x << "," << y;
 }
 
+// A surface whose reads never show its writes: every pixel stays colour 0.
+class UnchangingSurface : public graphics::Surface {
+ public:
+  UnchangingSurface() {
+    MaxX = 63;
+    MaxY = 47;
+  }
+  uint8_t GetPixel(int16_t, int16_t) override { return 0; }
+  void HLine(int16_t x1, int16_t x2, int16_t, uint8_t) override { Filled += x2 - x1 + 1; }
+  long Filled = 0;
+};
+
+TEST(FloodFill, EndsOnASurfaceWhoseReadsDoNotShowItsWrites) {
+  UnchangingSurface s;
+  s.FloodFill(10, 10, 5);
+  EXPECT_GE(s.Filled, 64 * 48);
+  EXPECT_LT(s.Filled, 2 * 64 * 48);
+}
+
 }  // namespace
 }  // namespace lifebench
