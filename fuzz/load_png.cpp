@@ -1,7 +1,7 @@
 // DecodePng on any bytes: it either refuses with a reason or gives a picture
-// within the limits, every pixel an entry of the file's palette, whose pixels
-// and palette survive a write and a second read unchanged. The input is the
-// file.
+// within the limits whose pixels and palette survive a write and a second
+// read unchanged. The input is the file; the fuzz build reads past wrong
+// checksums, so that mutated chunks are decoded, not merely refused.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -43,6 +43,12 @@ enum Stage { kRead, kNotPaletted, kTooLarge, kFailed };
 
 Stage ReadHeader(png_structp png, png_infop info, Header& header, const ImageLimits& limits) {
   if (setjmp(png_jmpbuf(png))) return kFailed;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // Fuzzed input rarely carries right checksums: read past them, so that the
+  // fuzzer reaches what the chunks hold.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(png, info);
   png_get_IHDR(png, info, &header.Width, &header.Height, &header.BitDepth, &header.ColourType,
                nullptr, nullptr, nullptr);
