@@ -7,7 +7,9 @@ include(CMakePackageConfigHelpers)
 set(LIFEBENCH_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/lifebench)
 get_property(layers GLOBAL PROPERTY LIFEBENCH_LAYERS)
 
-install(TARGETS ${layers} EXPORT lifebenchTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS ${layers} EXPORT lifebenchTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development)
 # The public headers, as they lie under lifebench/.
 foreach(layer IN LISTS layers)
   get_target_property(headers ${layer} LIFEBENCH_HEADERS)
@@ -18,6 +20,8 @@ foreach(layer IN LISTS layers)
   endforeach()
 endforeach()
 install(TARGETS lifebench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A shared build's program finds its libraries from where it is installed.
+set_target_properties(lifebench PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 install(EXPORT lifebenchTargets NAMESPACE lifebench:: DESTINATION ${LIFEBENCH_CMAKE_DIR})
 
 # The package finds what the static libraries were linked with itself.

@@ -3,7 +3,9 @@
 # would: the installed lifebench, pkg-config and the CMake package give one
 # version, every installed header compiles on its own, and examples/hello,
 # built out of tree once by CMake (find_package) and once by pkg-config,
-# runs and writes its picture.
+# runs and writes its picture; examples/plugin, a shared object linking the
+# library, builds against it. Then the library is built once more as shared
+# objects, installed, and hello built against those runs on them.
 #
 #   bash scripts/check-install.sh [BUILD_DIR]      (default build/release)
 set -euo pipefail
@@ -59,3 +61,35 @@ c++ -std=c++20 -O2 examples/hello/hello.cpp -o "$work/hello-pc" $(pkg-config --c
 
 cmp "$work/cmake.png" "$work/pkg-config.png"
 echo "check-install: both builds ran and wrote the same picture"
+
+echo "== a plug-in on the static libraries"
+cmake -S examples/plugin -B "$work/plugin-static" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/plugin-static" >/dev/null
+
+echo "== the shared libraries: hello and a plug-in on them"
+shared=$work/shared-prefix
+cmake -S . -B "$work/shared-build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+  -DLIFEBENCH_TESTS=OFF -DLIFEBENCH_BENCH=OFF >/dev/null
+cmake --build "$work/shared-build" --target lifebench >/dev/null  # what is installed
+cmake --install "$work/shared-build" --prefix "$shared" >/dev/null
+libdir=$(dirname "$(find "$shared" -name 'liblifebench_graphics.so' | head -1)")
+version=$(pkg-config --modversion lifebench)
+for lib in "$libdir"/liblifebench_*.so; do
+  [ -L "$lib" ] && [ -f "$lib.$version" ] ||
+    { echo "check-install: $lib is no link to a versioned $lib.$version" >&2; exit 1; }
+done
+[ -z "$(find "$shared" -name '*.a')" ] || { echo "check-install: static libraries installed" >&2; exit 1; }
+[ "$("$shared/bin/lifebench" --version)" = "lifebench $version" ] ||
+  { echo "check-install: the shared build's lifebench does not run" >&2; exit 1; }
+cmake -S examples/hello -B "$work/hello-shared" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$shared" >/dev/null
+cmake --build "$work/hello-shared" >/dev/null
+ldd "$work/hello-shared/hello" | grep -q "$libdir/liblifebench_graphics.so" ||
+  { echo "check-install: hello does not run on the shared graphics library" >&2; exit 1; }
+"$work/hello-shared/hello" "$work/shared.png"
+cmp "$work/cmake.png" "$work/shared.png"
+cmake -S examples/plugin -B "$work/plugin-shared" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$shared" >/dev/null
+cmake --build "$work/plugin-shared" >/dev/null
+echo "check-install: hello ran on the shared libraries; the plug-in built on both"
