@@ -40,7 +40,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lifebenchConfig.cmake
 # them, then what they use. The paths are relative to the file, so an
 # installed tree may be moved.
 set(LIFEBENCH_PC_LIBS "")
-foreach(layer benchmark devices graphics pmode rtl host machine formats)
+foreach(layer files benchmark devices graphics pmode rtl host machine formats)
   string(APPEND LIFEBENCH_PC_LIBS " -llifebench_${layer}")
 endforeach()
 string(APPEND LIFEBENCH_PC_LIBS " -lgif")  # giflib has no pkg-config file

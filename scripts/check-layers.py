@@ -28,6 +28,7 @@ MAY_INCLUDE = {
     "graphics": {"pmode", "rtl", "machine/access", "formats"},
     "devices": {"pmode", "rtl", "machine/access"},
     "benchmark": {"graphics", "devices", "pmode", "rtl", "machine/access"},
+    "files": {"graphics", "formats", "host", "pmode", "rtl", "machine/access"},
 }
 
 # Folders outside lifebench/ that are checked, and whether they may include
@@ -36,7 +37,7 @@ COMPOSERS = {"app": False, "examples": False, "bench": True, "fuzz": True}
 
 # The program's layers: no use of the machine by name (an alias names it
 # too), nor of the processor's insides.
-PROGRAM_LAYERS = {"graphics", "devices", "benchmark"}
+PROGRAM_LAYERS = {"graphics", "devices", "benchmark", "files"}
 FORBIDDEN = re.compile(r"\bMachine\b|\bcpu::(SegmentTable|Processor|g_processor|g_no_machine)\b")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
