@@ -6,6 +6,9 @@ include(CMakePackageConfigHelpers)
 
 set(LIFEBENCH_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/lifebench)
 get_property(layers GLOBAL PROPERTY LIFEBENCH_LAYERS)
+# What is installed, to build alone: every layer's library and the program.
+add_custom_target(lifebench_installed)
+add_dependencies(lifebench_installed ${layers} lifebench)
 
 install(TARGETS ${layers} EXPORT lifebenchTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

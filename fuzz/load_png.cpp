@@ -1,12 +1,15 @@
 // DecodePng on any bytes: it either refuses with a reason or gives a picture
 // within the limits whose pixels and palette survive a write and a second
-// read unchanged. The input is the file; the fuzz build reads past wrong
+// read unchanged, and that loads into a board with those pixels. The input
+// is the file; the fuzz build reads past wrong
 // checksums, so that mutated chunks are decoded, not merely refused.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "lifebench/files/picture_files.h"
 #include "lifebench/formats/png_reader.h"
 #include "lifebench/formats/png_writer.h"
 
@@ -32,5 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     lifebench::fuzzing::Fail("its own encoding refused: %s", error.c_str());
   if (reread.Pixels != image.Pixels || reread.Palette != image.Palette)
     lifebench::fuzzing::Fail("the picture changed on a write and a second read");
+
+  // Loaded into a board on the machine, it has the same pixels and palette.
+  lifebench::fuzzing::Pc();
+  lifebench::files::Picture picture;
+  if (!lifebench::files::ReadPng({input, size}, picture, error))
+    lifebench::fuzzing::Fail("no board for a picture the reader took: %s", error.c_str());
+  const lifebench::graphics::Surface& board = *picture.Board;
+  const auto count = static_cast<uint32_t>(image.Pixels.size());
+  if (board.MaxX + 1 != image.Width || board.MaxY + 1 != image.Height ||
+      picture.Info.Colours != image.Palette ||
+      !std::equal(image.Pixels.begin(), image.Pixels.end(),
+                  lifebench::machine::cpu::ReadRange(board.Selector, board.BaseOffset, count)))
+    lifebench::fuzzing::Fail("the board differs from the picture read");
   return 0;
 }

@@ -71,7 +71,7 @@ echo "== the shared libraries: hello and a plug-in on them"
 shared=$work/shared-prefix
 cmake -S . -B "$work/shared-build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
   -DLIFEBENCH_TESTS=OFF -DLIFEBENCH_BENCH=OFF >/dev/null
-cmake --build "$work/shared-build" >/dev/null
+cmake --build "$work/shared-build" --target lifebench_installed >/dev/null
 cmake --install "$work/shared-build" --prefix "$shared" >/dev/null
 libdir=$(dirname "$(find "$shared" -name 'liblifebench_graphics.so' | head -1)")
 version=$(pkg-config --modversion lifebench)
