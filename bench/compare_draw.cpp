@@ -1,5 +1,5 @@
 // Spans, lines, rectangles, circles and ellipses (outlined and filled), arcs,
-// curves and polygons (convex, and any polygon by either fill rule) side by side
+// curves, polygons (convex, and any polygon by either fill rule) and text side by side
 // with the peers: SDL2_gfx, which draws through SDL2's software renderer
 // (SDL_CreateSoftwareRenderer) into an SDL_PIXELFORMAT_INDEX8 surface;
 // cairo on an A8 image surface without antialiasing; pixman_fill for the
@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "comparison.h"
 #include "figures.h"
@@ -446,6 +448,43 @@ void Register(Size size) {
 // Polygons that cross themselves, by each fill rule. SDL2_gfx fills between
 // pairs of sorted crossings, which is the even-odd rule, so it stands only
 // in that row.
+// One line of ASCII text at each of a fixed list of places, partly off the
+// target, beside cairo's monospace outlines at 8 pixels. The fonts differ, so
+// the pixel counters only show how much each draws; the timings compare the
+// same strings at the same places. SDL2_gfx's stringColor draws its glyphs
+// through textures, which the 8-bit software target here does not take: it
+// draws nothing there, so it has no side in this row.
+void RegisterText(Size size) {
+  using figures::ColourOf;
+  struct Line {
+    int16_t X, Y;
+    std::string Text;
+  };
+  auto lines = std::make_shared<std::vector<Line>>();
+  for (int i = 0; i < 512; ++i)
+    lines->push_back({static_cast<int16_t>(i * 37 % (size.Width + 40) - 20),
+                      static_cast<int16_t>(i * 53 % (size.Height + 8) - 4),
+                      "generation " + std::to_string(1000 + i * 7) + " of Life"});
+  DrawComparison("DrawText", size, lines->size())
+      .Cairo([lines](peers::CairoA8& c) {
+        cairo_select_font_face(c.get(), "monospace", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(c.get(), 8);
+        for (std::size_t i = 0; i < lines->size(); ++i) {
+          const Line& l = (*lines)[i];
+          c.Colour(ColourOf(i));
+          cairo_move_to(c.get(), l.X, l.Y + 7);
+          cairo_show_text(c.get(), l.Text.c_str());
+        }
+      })
+      .Ours([lines](graphics::Surface& g) {
+        for (std::size_t i = 0; i < lines->size(); ++i) {
+          const Line& l = (*lines)[i];
+          g.DrawText(l.X, l.Y, l.Text, ColourOf(i));
+        }
+      });
+}
+
 void RegisterAnyPolygon(Size size) {
   using figures::ColourOf;
   auto polygons = std::make_shared<std::vector<std::vector<graphics::Point>>>();
@@ -503,6 +542,7 @@ void RegisterAnyPolygon(Size size) {
   for (Size size : {figures::kSmall, figures::kLarge}) {
     Register(size);
     RegisterAnyPolygon(size);
+    RegisterText(size);
   }
   return true;
 }();
