@@ -104,6 +104,11 @@ void AddOptions(CLI::App& cli, Options& options) {
       ->type_name("FILE")
       ->check(CLI::Validator(
           [](std::string& value) { return host::capture::CheckRecordingPath(value); }, ""));
+  AddWholeNumber(
+      cli, "--record-rate", [&options](int n) { options.RecordRate = n; }, 1,
+      host::capture::Recording::kMaxFramesPerSecond,
+      "the recording's frames per second, 1 to 50 (the default); fewer make a smaller file")
+      ->needs("--record");
   cli.add_option_function<std::string>(
          "--colours",
          [&options](const std::string& value) {

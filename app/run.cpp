@@ -82,7 +82,7 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   host::capture::LastPicture picture(*pc);
   std::optional<host::capture::Recording> frames;
   try {
-    if (!recording.empty()) frames.emplace(*pc);
+    if (!recording.empty()) frames.emplace(*pc, false, options.RecordRate);
     // The seed as the module start-ups left it, taken as the main program
     // begins; a run that stops before then leaves none.
     result.Status = runtime.Run(driver::Modules(), [&result] {

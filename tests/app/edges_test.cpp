@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/gif_decoder.h"
 #include "support/process_run.h"
 #include "support/sanitized.h"
 #include "support/x_server.h"
@@ -223,6 +224,18 @@ const EdgeCase kRefused[] = {
     {"WordForRuns", {"--runs=abc"}, 2, kNothing, ".*--runs: abc is not a number.*\n", kUntouched},
     {"HexScale", {"--scale=0x3"}, 2, kNothing, ".*--scale: 0x3 is not a number.*\n", kUntouched},
     {"SignedMode", {"--mode=+3"}, 2, kNothing, ".*--mode: \\+3 is not a number.*\n", kUntouched},
+    {"RecordRateOutOfRange",
+     {"--record={dir}/r.gif", "--record-rate=60"},
+     2,
+     kNothing,
+     ".*--record-rate: 60 is not in range 1 to 50.*\n",
+     kUntouched},
+    {"RecordRateWithoutARecording",
+     {"--record-rate=10"},
+     2,
+     kNothing,
+     ".*--record-rate requires --record.*\n",
+     kUntouched},
     // --help and --version whose text cannot be written say so, with the
     // statuses the program's own output gives.
     {"HelpOnAFullDisk",
@@ -570,6 +583,27 @@ TEST(SlowEdgesSignal, SignalDuringTheFinalWriteLeavesNoTemporaryFile) {
     EXPECT_EQ(r.Status, 128 + signal) << r.Err;
     EXPECT_EQ(left, std::vector<std::string>{});
   }
+}
+
+// A recording at 5 frames a second: about fifty frames for ten seconds,
+// timed to the run's length.
+TEST(SlowEdgesRecordRate, FewerFramesAtALowerRate) {
+  fs::path dir = fs::path(testing::TempDir()) / ("record_rate_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  ProcessCommand command;
+  command.Argv = {LIFEBENCH_EXECUTABLE, "--display=none", "--record-rate=5",
+                  "--record=" + (dir / "run.gif").string()};
+  ProcessResult r = RunProcess(command);
+  std::ifstream file(dir / "run.gif", std::ios::binary);
+  const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(file), {});
+  fs::remove_all(dir);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  testing_support::Decoded gif = testing_support::Decode(bytes);
+  EXPECT_GE(gif.Frames.size(), 40u);
+  EXPECT_LE(gif.Frames.size(), 53u);
+  int total_cs = 0;
+  for (const auto& f : gif.Frames) total_cs += f.DelayCs;
+  EXPECT_NEAR(total_cs, 1000, 60);
 }
 
 // A disk that fills up while the screenshot is written: the count is still

@@ -1,5 +1,6 @@
 #include "lifebench/host/capture/recording.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "lifebench/host/capture/screenshot.h"
@@ -14,16 +15,18 @@ std::string CheckRecordingPath(const std::string& path) {
   return CheckOutputPath(path);
 }
 
-Recording::Recording(machine::Machine& machine, bool sampled_by_caller)
+Recording::Recording(machine::Machine& machine, bool sampled_by_caller, int frames_per_second)
     : machine_(machine), last_(machine), start_(machine.Interrupts().Now()) {
   if (sampled_by_caller) return;
-  thread_ = std::thread([this] {
+  const std::chrono::microseconds period(1000000 /
+                                         std::clamp(frames_per_second, 1, kMaxFramesPerSecond));
+  thread_ = std::thread([this, period] {
     std::unique_lock lock(mutex_);
     while (!stop_) {
       lock.unlock();
       TakeFrame();
       lock.lock();
-      wake_.wait_for(lock, kFramePeriod, [this] { return stop_; });
+      wake_.wait_for(lock, period, [this] { return stop_; });
     }
   });
 }

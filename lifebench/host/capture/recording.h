@@ -1,6 +1,6 @@
 /// @file
 /// A recording of the pictures a run shows, kept as an animated GIF: the frames
-/// are taken from the adapter 50 times a second, timed by the machine's clock,
+/// are taken from the adapter up to 50 times a second, timed by the machine's clock,
 /// and the last picture shown before text mode (the one a screenshot saves)
 /// ends it. Frames of a mode of another size than the first are left out.
 /// The file is written whole or not at all (see output_file.h).
@@ -23,12 +23,14 @@ std::string CheckRecordingPath(const std::string& path);
 /// Takes frames from the moment it is made until Finish.
 class Recording {
  public:
-  /// How often the frames are taken: 50 a second.
-  static constexpr std::chrono::milliseconds kFramePeriod{20};
+  /// How often the frames are taken at most: 50 a second.
+  static constexpr int kMaxFramesPerSecond = 50;
 
-  /// Starts taking frames, on a thread of its own unless `sampled_by_caller`
-  /// (tests, with the manual clock, call TakeFrame themselves).
-  explicit Recording(machine::Machine& machine, bool sampled_by_caller = false);
+  /// Starts taking frames, `frames_per_second` of them (1 to 50), on a
+  /// thread of its own unless `sampled_by_caller` (tests, with the manual
+  /// clock, call TakeFrame themselves).
+  explicit Recording(machine::Machine& machine, bool sampled_by_caller = false,
+                     int frames_per_second = kMaxFramesPerSecond);
   ~Recording();
   /// Not copyable: the file being written has one owner.
   /// @{
