@@ -7,8 +7,10 @@ cd "$(dirname "$0")/.."
 check=${1:-build/debug}/app/monitor_check
 work=$(mktemp -d)
 xvfb_pid=""
+small_pid=""
 cleanup() {
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  [[ -n "$small_pid" ]] && kill "$small_pid" 2>/dev/null || true
   tmux -L monitor-check kill-server 2>/dev/null || true
   rm -rf "$work"
 }
@@ -67,6 +69,22 @@ DISPLAY=$display xdotool key x
 wait "$run" || { echo "the run ended with status $?: $(cat "$work/keys.out")"; exit 1; }
 grep -qE '^[0-9]+'$'\r''?$' "$work/keys.out" || { echo "no count: $(cat "$work/keys.out")"; exit 1; }
 echo "a key ended the run after the window's own keys: $(tr -d '\r\n' <"$work/keys.out") generations"
+passed=$((passed + 1))
+
+echo "== a picture larger than the desktop: 1280 x 1024 on 1024 x 768 is shown at 1:2"
+exec 4>"$work/small"
+Xvfb -displayfd 4 -screen 0 1024x768x24 -br -nolisten tcp >"$work/small.log" 2>&1 &
+small_pid=$!
+for _ in $(seq 50); do [[ -s "$work/small" ]] && break; sleep 0.1; done
+small=":$(cat "$work/small")"
+DISPLAY=$small timeout 20 "$lifebench" --display=window --mode=5 >"$work/half.out" 2>&1 &
+run=$!
+sleep 2
+xwininfo -root -tree -display "$small" >"$work/half.txt"
+python3 scripts/compare_capture.py window-size 640 480 "$work/half.txt" \
+  "lifebench: mode 107h, 1280"$'\xc3\x97'"1024 at 1:2"
+kill "$run"
+wait "$run" || true
 passed=$((passed + 1))
 
 # Runs monitor_check on the terminal monitor in a tmux pane of COLUMNS x ROWS

@@ -7,8 +7,9 @@
   compare_capture.py sparse FILE   the sparse picture shrunk: the status line names the scale and
                                    every one of its pixels shows
   compare_capture.py palette256 FILE   the capture's colours are 256-colour codes, none 24-bit
-  compare_capture.py window-size W H FILE   `xwininfo -root -tree`: the window, titled with
-                                   its mode, is W x H
+  compare_capture.py window-size W H FILE [TITLE]   `xwininfo -root -tree`: the window,
+                                   titled with its mode (TITLE, by default that of
+                                   mode 13h, then its scale), is W x H
 
 The bars: eight bars side by side, colours 1 to 8 in the upper half and 8 to
 1 in the lower half. The capture's picture is found as the box of cells or
@@ -142,11 +143,12 @@ def check_palette256(text):
     print(f"{len(palette)} 256-colour codes, no 24-bit ones")
 
 
-def check_window_size(width, height, text):
-    size = re.search(r'"lifebench: mode 13h, 320\u00d7200":.*?\s([0-9]+)x([0-9]+)\+', text)
+def check_window_size(width, height, text, title="lifebench: mode 13h, 320\u00d7200"):
+    size = re.search('"' + re.escape(title) + r'( at [0-9]+:[0-9]+)?":.*?\s([0-9]+)x([0-9]+)\+',
+                     text)
     if not size:
-        raise SystemExit("no window titled 'lifebench: mode 13h, 320\u00d7200' in the xwininfo output")
-    got = (int(size.group(1)), int(size.group(2)))
+        raise SystemExit(f"no window titled '{title}' in the xwininfo output")
+    got = (int(size.group(2)), int(size.group(3)))
     print(f"window {got[0]} x {got[1]}")
     if got != (width, height):
         raise SystemExit(f"expected {width} x {height}")
@@ -241,8 +243,8 @@ def main():
         with open(path, encoding="utf-8", errors="replace") as f:
             checks[kind](f.read())
     elif kind == "window-size":
-        with open(path, encoding="utf-8") as f:
-            check_window_size(int(sys.argv[2]), int(sys.argv[3]), f.read())
+        with open(sys.argv[4], encoding="utf-8") as f:
+            check_window_size(int(sys.argv[2]), int(sys.argv[3]), f.read(), *sys.argv[5:6])
     elif kind == "tmux":
         with open(path, encoding="utf-8", errors="replace") as f:
             pixels = tmux_grid(f.read())

@@ -161,4 +161,16 @@ CellPicture LayOutPicture(const machine::video::Frame& frame, int columns, int r
   return picture;
 }
 
+std::vector<uint32_t> ShrinkPicture(const machine::video::Frame& frame, int scale, int& width,
+                                    int& height) {
+  width = CeilDiv(frame.Mode.Width, scale);
+  height = CeilDiv(frame.Mode.Height, scale);
+  const ColourCensus census = TakeCensus(frame);
+  if (census.Distinct > 2) return BlockColours(frame, census, scale, width, height);
+  const std::vector<uint8_t> dots = SetDots(frame, census, scale, width, height);
+  std::vector<uint32_t> rgb(dots.size());
+  for (size_t i = 0; i < dots.size(); ++i) rgb[i] = dots[i] ? census.Other : census.Background;
+  return rgb;
+}
+
 }  // namespace lifebench::host::monitor

@@ -37,4 +37,12 @@ struct CellPicture {
 CellPicture LayOutPicture(const machine::video::Frame& frame, int columns, int rows,
                           TerminalColours colours);
 
+// The frame shrunk by the same rule, one pixel per `scale` × `scale` block,
+// as 0xRRGGBB values row by row (for the window, when the picture is larger
+// than the desktop): with two colours a pixel takes the other colour when
+// any pixel of its block has it, else its block's most frequent colour other
+// than the background. `width` and `height` receive its size.
+std::vector<uint32_t> ShrinkPicture(const machine::video::Frame& frame, int scale, int& width,
+                                    int& height);
+
 }  // namespace lifebench::host::monitor

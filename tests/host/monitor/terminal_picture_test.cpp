@@ -145,5 +145,33 @@ TEST(TerminalPicture, TinyTerminalsStillGetAPicture) {
       LayOutPicture(machine::video::Frame{}, 80, 24, TerminalColours::kAnsi16).Cells.empty());
 }
 
+// The window's shrink of a picture larger than the desktop: each 2 x 2 block
+// one pixel, a lone set pixel of two colours never lost, a block of many
+// colours its most frequent one other than the background.
+TEST(ShrinkPicture, HalvesWithoutLosingAPixel) {
+  struct Case {
+    const char* Name;
+    std::function<uint8_t(int, int)> Pixel;
+    std::vector<uint32_t> Expected;  // 3 x 2, from a 5 x 3 frame
+  } cases[] = {
+      {"TwoColours",
+       [](int x, int y) { return uint8_t(x == 3 && y == 2); },
+       {0, 0, 0, 0, 0x00FFFF, 0}},
+      {"ManyColours",
+       [](int x, int y) {
+         return uint8_t(y == 0 ? (x < 2 ? 2 : 0) : (x == 4 ? 3 : x == 0 ? 1 : 0));
+       },
+       {0xFF0000, 0, 0x0000FF, 0x00FFFF, 0, 0x0000FF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    video::Frame frame = MakeFrame(5, 3, {kBlack, kCyan, kRed, kBlue}, c.Pixel);
+    int width = 0, height = 0;
+    EXPECT_EQ(ShrinkPicture(frame, 2, width, height), c.Expected);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+  }
+}
+
 }  // namespace
 }  // namespace lifebench::host::monitor

@@ -25,6 +25,7 @@
 #include "lifebench/host/capture/screenshot.h"
 #include "lifebench/host/monitor/monitors.h"
 #include "lifebench/machine/devices/key_codes.h"
+#include "lifebench/host/monitor/terminal_picture.h"
 #include "lifebench/machine/startup_error.h"
 #include "lifebench/machine/video/video_adapter.h"
 
@@ -101,6 +102,12 @@ std::string ProbeDisplay() {
 }
 
 class WindowMonitor;
+
+// The window shows the picture at Up:Down, one of them 1.
+struct WindowScale {
+  int Up = 1;
+  int Down = 1;
+};
 
 // The running window monitor, for the X I/O error handler; one at a time.
 std::atomic<WindowMonitor*> g_window{nullptr};
@@ -189,6 +196,7 @@ class WindowMonitor : public Monitor {
     started.set_value({});
     SDL_Texture* texture = nullptr;
     uint64_t serial = 0;
+    WindowScale scale;
     bool shown = false;
     std::vector<uint32_t> pixels;
     auto next = std::chrono::steady_clock::now();
@@ -212,27 +220,36 @@ class WindowMonitor : public Monitor {
         if (shown) SDL_HideWindow(window);
         shown = false;
       } else {
-        uint16_t w = frame.Mode.Width, h = frame.Mode.Height;
+        int w = frame.Mode.Width, h = frame.Mode.Height;
         if (!shown || frame.ModeSerial != serial) {
           serial = frame.ModeSerial;
+          scale = scale_ > 0 ? WindowScale{scale_, 1} : ScaleFor(w);
+          const int shown_w = (w + scale.Down - 1) / scale.Down;
+          const int shown_h = (h + scale.Down - 1) / scale.Down;
           if (texture) SDL_DestroyTexture(texture);
           texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, w, h);
+                                      SDL_TEXTUREACCESS_STREAMING, shown_w, shown_h);
           // The picture fills a 4:3 area, letterboxed in the full screen.
-          SDL_RenderSetLogicalSize(renderer, w, w * 3 / 4);
-          SDL_SetWindowTitle(window, Title(frame.Mode).c_str());
-          int scale = scale_ > 0 ? scale_ : ScaleFor(w);
+          SDL_RenderSetLogicalSize(renderer, shown_w, shown_w * 3 / 4);
+          SDL_SetWindowTitle(window, Title(frame.Mode, scale).c_str());
           if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-            SDL_SetWindowSize(window, w * scale, w * 3 / 4 * scale);
+            SDL_SetWindowSize(window, shown_w * scale.Up, shown_w * 3 / 4 * scale.Up);
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
           }
           SDL_ShowWindow(window);
           shown = true;
         }
-        pixels.resize(size_t{w} * h);
-        uint32_t colours[256];
-        for (unsigned i = 0; i < 256; ++i) colours[i] = 0xFF000000u | capture::RgbOf(frame, i);
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = colours[frame.Pixels[i]];
+        if (scale.Down > 1) {
+          // Larger than the desktop: shrunk as the terminal shrinks a picture.
+          std::vector<uint32_t> rgb = ShrinkPicture(frame, scale.Down, w, h);
+          pixels.resize(rgb.size());
+          for (size_t i = 0; i < rgb.size(); ++i) pixels[i] = 0xFF000000u | rgb[i];
+        } else {
+          pixels.resize(size_t(w) * h);
+          uint32_t colours[256];
+          for (unsigned i = 0; i < 256; ++i) colours[i] = 0xFF000000u | capture::RgbOf(frame, i);
+          for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = colours[frame.Pixels[i]];
+        }
         SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -250,11 +267,11 @@ class WindowMonitor : public Monitor {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  // "lifebench: mode 13h, 320×200".
-  static std::string Title(const machine::video::DisplayMode& mode) {
-    char title[64];
-    std::snprintf(title, sizeof title, "lifebench: mode %Xh, %u\u00d7%u", mode.Number, mode.Width,
-                  mode.Height);
+  // "lifebench: mode 13h, 320×200 at 2:1"; 1:2 for a picture shown at half size.
+  static std::string Title(const machine::video::DisplayMode& mode, WindowScale scale) {
+    char title[80];
+    std::snprintf(title, sizeof title, "lifebench: mode %Xh, %u\u00d7%u at %d:%d", mode.Number,
+                  mode.Width, mode.Height, scale.Up, scale.Down);
     return title;
   }
 
@@ -272,12 +289,16 @@ class WindowMonitor : public Monitor {
   }
 
   // The largest whole scale at which a 4:3 picture `width` pixels wide fits
-  // the usable desktop; at least 1.
-  static int ScaleFor(int width) {
+  // the usable desktop, or, when it does not fit at 1:1, the smallest whole
+  // fraction at which it does.
+  static WindowScale ScaleFor(int width) {
     SDL_Rect bounds{0, 0, 1280, 1024};
     SDL_GetDisplayUsableBounds(0, &bounds);
-    int scale = 1;
-    while (width * (scale + 1) <= bounds.w && width * 3 / 4 * (scale + 1) <= bounds.h) ++scale;
+    auto fits = [&](int w) { return w <= bounds.w && w * 3 / 4 <= bounds.h; };
+    WindowScale scale;
+    while (!fits((width + scale.Down - 1) / scale.Down) && scale.Down < width) ++scale.Down;
+    if (scale.Down > 1) return scale;
+    while (fits(width * (scale.Up + 1))) ++scale.Up;
     return scale;
   }
 
