@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/exit_status.h"
+#include "lifebench/host/capture/recording.h"
 #include "lifebench/host/monitor/monitor.h"
 #include "lifebench/machine/host_clock.h"
 #include "lifebench/machine/video/adapter_profile.h"
-#include "lifebench/host/capture/recording.h"
 
 namespace lifebench::app {
 
@@ -21,7 +21,7 @@ struct Options {
   host::monitor::MonitorKind Display = host::monitor::MonitorKind::kAuto;
   const machine::video::AdapterProfile* Adapter = nullptr;  // null: the default profile
   std::string Screenshot;
-  std::string Record;                                               // an animated GIF of the run
+  std::string Record;                                              // an animated GIF of the run
   int RecordRate = host::capture::Recording::kMaxFramesPerSecond;  // its frames per second
   uint8_t Mode = 0;
   std::optional<machine::TimeOfDay> Time;   // the time of day DOS reports; none: the host's

@@ -198,6 +198,18 @@ class TerminalMonitor : public Monitor {
   }
   uint64_t FramesShown() const override { return frames_; }
 
+  // The graphics mode is ending: its last picture is painted, so that the
+  // terminal's last frame is the one the count belongs to (the frames taken
+  // 30 times a second would leave it some generations behind).
+  void FrameShown(const machine::video::Frame& last) override {
+    std::lock_guard lock(terminal_mutex_);
+    if (g_state != kChanged || g_ending || g_stopping || !InForeground()) return;
+    sigset_t handled = HandledSignals(), previous;
+    pthread_sigmask(SIG_BLOCK, &handled, &previous);
+    Draw(last);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+
   // The picture of the mode now set is not shown again; the terminal is
   // back before the text is written. The handled signals wait meanwhile, so
   // that a handler on this thread never waits for this very restore.

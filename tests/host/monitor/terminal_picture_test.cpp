@@ -165,7 +165,7 @@ TEST(ShrinkPicture, HalvesWithoutLosingAPixel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    video::Frame frame = MakeFrame(5, 3, {kBlack, kCyan, kRed, kBlue}, c.Pixel);
+    machine::video::Frame frame = MakeFrame(5, 3, {kBlack, kCyan, kRed, kBlue}, c.Pixel);
     int width = 0, height = 0;
     EXPECT_EQ(ShrinkPicture(frame, 2, width, height), c.Expected);
     EXPECT_EQ(width, 3);

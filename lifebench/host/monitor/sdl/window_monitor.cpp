@@ -24,8 +24,8 @@
 
 #include "lifebench/host/capture/screenshot.h"
 #include "lifebench/host/monitor/monitors.h"
-#include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/host/monitor/terminal_picture.h"
+#include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/machine/startup_error.h"
 #include "lifebench/machine/video/video_adapter.h"
 
