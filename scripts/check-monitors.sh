@@ -17,12 +17,21 @@ cleanup() {
 trap cleanup EXIT
 passed=0
 
+# Starts Xvfb with a screen of SIZE (WxH) on descriptor FD, waits for its
+# display number and sets server_pid and server_display.
+# Usage: start_xvfb NAME FD SIZE
+start_xvfb() {
+  eval "exec $2>\"\$work/$1\""
+  Xvfb -displayfd "$2" -screen 0 "$3x24" -br -nolisten tcp >"$work/$1.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 50); do [[ -s "$work/$1" ]] && break; sleep 0.1; done
+  server_display=":$(cat "$work/$1")"
+}
+
 echo "== window monitor under Xvfb with a window manager, --scale=2, then full screen and back"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-display=":$(cat "$work/display")"
+start_xvfb display 3 1280x1024
+xvfb_pid=$server_pid
+display=$server_display
 # A small window manager, so that the full screen can be had; it ends with
 # the server.
 DISPLAY=$display evilwm -fn fixed >"$work/wm.log" 2>&1 &
@@ -72,11 +81,9 @@ echo "a key ended the run after the window's own keys: $(tr -d '\r\n' <"$work/ke
 passed=$((passed + 1))
 
 echo "== a picture larger than the desktop: 1280 x 1024 on 1024 x 768 is shown at 1:2"
-exec 4>"$work/small"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -br -nolisten tcp >"$work/small.log" 2>&1 &
-small_pid=$!
-for _ in $(seq 50); do [[ -s "$work/small" ]] && break; sleep 0.1; done
-small=":$(cat "$work/small")"
+start_xvfb small 4 1024x768
+small_pid=$server_pid
+small=$server_display
 DISPLAY=$small timeout 20 "$lifebench" --display=window --mode=5 >"$work/half.out" 2>&1 &
 run=$!
 sleep 2
