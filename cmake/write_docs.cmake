@@ -3,6 +3,8 @@
 # Writes the reference: doxygen, then the examples beside the HTML, so the
 # main page's links to their sources (../examples/...) resolve from
 # OUTPUT_DIR/html as they do from docs/ in the source tree.
+# Doxygen leaves the pages of classes that are gone; start from nothing.
+file(REMOVE_RECURSE ${OUTPUT_DIR}/html)
 execute_process(COMMAND ${DOXYGEN} ${DOXYFILE} WORKING_DIRECTORY ${SOURCE_DIR}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
