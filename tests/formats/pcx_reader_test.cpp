@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -43,16 +45,18 @@ TEST(DecodePcx, ReadsBackWhatTheWriterWrote) {
 
 // A file written by hand: a window that does not start at 0, a run that
 // goes on into the next line, a run of no bytes, padding past the width.
-std::vector<uint8_t> HandMade(std::vector<uint8_t> packed) {
-  std::vector<uint8_t> file(128, 0);
+std::vector<uint8_t> HandMade(const std::vector<uint8_t>& packed) {
+  // Sized once and filled in place: GCC 12 at -O2 warns falsely
+  // (-Warray-bounds) on a vector grown by insert here.
+  const std::array<uint8_t, 768> palette = Ramp();
+  std::vector<uint8_t> file(128 + packed.size() + 1 + palette.size(), 0);
   file[0] = 0x0A, file[1] = 5, file[2] = 1, file[3] = 8, file[65] = 1;
   file[4] = 10, file[8] = 12;  // columns 10 to 12: 3 wide
   file[6] = 4, file[10] = 5;   // rows 4 to 5: 2 high
   file[66] = 4;                // 4 bytes a line: one of padding
-  file.insert(file.end(), packed.begin(), packed.end());
-  file.push_back(0x0C);
-  const std::array<uint8_t, 768> palette = Ramp();
-  file.insert(file.end(), palette.begin(), palette.end());
+  auto at = std::copy(packed.begin(), packed.end(), file.begin() + 128);
+  *at++ = 0x0C;
+  std::copy(palette.begin(), palette.end(), at);
   return file;
 }
 
