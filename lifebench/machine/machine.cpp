@@ -11,11 +11,16 @@
 namespace lifebench::machine {
 namespace {
 
-// The machine the program runs on is the owner of cpu::g_processor: that
-// pointer is the one binding between the program and a machine, set while a
-// machine exists. Everything else a run has belongs to that machine.
+// The machine the program runs on is the owner of cpu::g_processor, the one
+// binding between the program and a machine, set while a machine exists; on
+// unbinding every segment goes. Everything else a run has belongs to that
+// machine.
 void Bind(Machine* machine) {
-  cpu::g_processor = machine != nullptr ? &machine->Processor() : &cpu::g_no_machine;
+  if (machine == nullptr) {
+    cpu::g_processor.Segments.Clear();
+    cpu::g_processor.StopCarried.store(false);
+  }
+  cpu::g_processor.Owner = machine;
 }
 
 constexpr uint32_t kMappingBegin = 0xC0000000;
@@ -25,12 +30,10 @@ constexpr uint32_t kMappingEnd = 0xFFFF0000;
 
 Machine::Machine(MachineConfig config)
     : config_(config),
-      processor_(std::make_unique<cpu::Processor>()),
-      descriptors_(memory_, *processor_),
+      descriptors_(memory_, cpu::g_processor),
       kernel_(*this),
       mapping_area_(std::make_unique<AddressSpace>(kMappingBegin, kMappingEnd, 4096)) {
   if (Bound()) throw std::logic_error("a machine is already bound");
-  processor_->Owner = this;
   Bind(this);
 
   program_data_ = MakeSegment(kProgramDataBase, 0xFFFF, DescriptorTable::kDataAccess);
@@ -96,7 +99,7 @@ void Machine::FrameShown(const video::Frame& last) {
 // Every library call that needs the machine looks it up here, so a call made
 // before any machine exists stops with this message instead of a crash.
 Machine& Machine::Current() {
-  Machine* bound = cpu::g_processor->Owner;
+  Machine* bound = cpu::g_processor.Owner;
   if (bound == nullptr) [[unlikely]]
     throw std::logic_error(
         "lifebench: no machine: this call needs a lifebench::machine::Machine, made before it and "
@@ -105,7 +108,7 @@ Machine& Machine::Current() {
   return *bound;
 }
 
-bool Machine::Bound() { return cpu::g_processor->Owner != nullptr; }
+bool Machine::Bound() { return cpu::g_processor.Owner != nullptr; }
 
 uint16_t Machine::MakeSegment(uint32_t base, uint32_t limit, uint8_t access) {
   uint16_t selector = descriptors_.Allocate(1);
@@ -116,7 +119,7 @@ uint16_t Machine::MakeSegment(uint32_t base, uint32_t limit, uint8_t access) {
 void Machine::Int(uint8_t n, Registers& r) { CallFar(Vector(n), r); }
 
 void Machine::CallFar(FarPointer target, Registers& r) {
-  if (processor_->StopCarried.load(std::memory_order_relaxed)) [[unlikely]]
+  if (cpu::g_processor.StopCarried.load(std::memory_order_relaxed)) [[unlikely]]
     interrupts_->RaiseCarriedStop();
   DescriptorBytes bytes;
   if (!descriptors_.Read(target.Selector, bytes)) cpu::Fault(target.Selector, target.Offset);

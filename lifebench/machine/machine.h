@@ -80,7 +80,7 @@ class Machine {
   const MachineConfig& Config() const { return config_; }
   /// Its parts.
   /// @{
-  cpu::Processor& Processor() { return *processor_; }
+  cpu::Processor& Processor() { return cpu::g_processor; }
   LinearMemory& Memory() { return memory_; }
   DescriptorTable& Descriptors() { return descriptors_; }
   machine::Kernel& Kernel() { return kernel_; }
@@ -154,7 +154,6 @@ class Machine {
 
   MachineConfig config_;
   LinearMemory memory_;
-  std::unique_ptr<cpu::Processor> processor_;
   DescriptorTable descriptors_;
   machine::Kernel kernel_;
   machine::Faults faults_;

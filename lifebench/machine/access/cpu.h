@@ -8,10 +8,12 @@
 /// program's checked access to memory; the decoded segments stay private.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <span>
 
 namespace lifebench::machine {
@@ -88,6 +90,13 @@ class SegmentTable {
       WriteEnd[selector] = write_end;
     }
   }
+  /// Makes every selector unusable.
+  void Clear() {
+    std::fill(std::begin(ReadHost), std::end(ReadHost), nullptr);
+    std::fill(std::begin(WriteHost), std::end(WriteHost), nullptr);
+    std::fill(std::begin(ReadEnd), std::end(ReadEnd), 0u);
+    std::fill(std::begin(WriteEnd), std::end(WriteEnd), 0u);
+  }
   /// Moves the host addresses of LDT entry `index`; its ends stay.
   void SetHosts(uint16_t index, uint8_t* read_host, uint8_t* write_host) {
     for (unsigned rpl = 0; rpl < 4; ++rpl) {
@@ -134,19 +143,16 @@ struct Processor {
   Machine* Owner = nullptr;
 };
 
-/// While no machine is bound every selector is unusable: an access faults.
-inline constinit Processor g_no_machine;
+/// The processor of the machine that exists, if any, at a fixed address, so
+/// that an access reaches its segments with no pointer load on the way. One
+/// machine exists at a time (Machine refuses a second); while none does,
+/// every selector is unusable and an access faults.
+inline constinit Processor g_processor;
 
-/// The bound machine's processor; every access reaches its segments through
-/// this one pointer. A table at a fixed address would save a load per
-/// access, but side by side BM_NextGeneration ran only 0.4% faster with one,
-/// too little to keep machine state in a global for.
-inline constinit Processor* g_processor = &g_no_machine;
-
-inline const SegmentTable& SegmentTable::Bound() { return g_processor->Segments; }
+inline const SegmentTable& SegmentTable::Bound() { return g_processor.Segments; }
 
 /// True while a stop from the interrupt thread waits for the main flow.
-inline bool StopWaiting() { return g_processor->StopCarried.load(std::memory_order_relaxed); }
+inline bool StopWaiting() { return g_processor.StopCarried.load(std::memory_order_relaxed); }
 
 /// The table as a bulk move sees it (a row, a block; not a single access):
 /// the point where the main flow takes a stop carried from the interrupt
