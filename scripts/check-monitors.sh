@@ -41,7 +41,9 @@ shown=$!
 sleep 2
 capture() {  # NAME: the screen as xwd and the windows as xwininfo lists them
   xwd -root -silent -display "$display" >"$work/$1.xwd"
-  xwininfo -root -tree -display "$display" >"$work/$1.txt"
+  # The window's title holds a ×, which xwininfo cannot write without a
+  # UTF-8 locale.
+  LC_ALL=C.UTF-8 xwininfo -root -tree -display "$display" >"$work/$1.txt"
 }
 capture window
 window=$(DISPLAY=$display xdotool search --name '^lifebench: mode 13h' | head -1)
