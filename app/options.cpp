@@ -152,9 +152,16 @@ void AddOptions(CLI::App& cli, Options& options) {
       cli, "--runs", [&options](int n) { options.Runs = n; }, 1, kMaxRuns,
       "run the program N times, each on a fresh machine, each printing its count; then a "
       "summary on standard error");
+  AddWholeNumber(
+      cli, "--warmup", [&options](int n) { options.Warmup = n; }, 0, kMaxRuns,
+      "run the program N times first, reported apart and left out of the statistics");
+  AddWholeNumber(
+      cli, "--copies", [&options](int n) { options.Copies = n; }, 1, kMaxCopies,
+      "rate mode: run N machines at once, each in a process of its own pinned to a usable core "
+      "(when N is at most their number); each prints its count, then the sum");
   cli.add_option("--report", options.Report,
-                 "write every run's count, ticks and seconds and the machine, host and build "
-                 "to FILE as one JSON object")
+                 "write every run's figures, the statistics over them and the machine, host and "
+                 "build to FILE: JSON, or a table for FILE.csv (a row a run) and FILE.md")
       ->type_name("FILE")
       ->check(CLI::Validator([](std::string& value) { return host::CheckOutputPath(value); }, ""));
 }
@@ -247,8 +254,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       "else, 71 when the address space is too small (ulimit -v), 72 without a free file "
       "descriptor (ulimit -n), 74 when the screenshot, the recording or the report cannot be "
       "written after the run, the run-time error number after a run-time error (with --runs: "
-      "the first run that did not end with 0 stops the runs and gives its status).");
+      "the first run that did not end with 0 stops the runs and gives its status), 128 + N "
+      "after signal N (SIGINT, SIGTERM: the runs finished are still summarized and reported); "
+      "compare: 65 for a report that cannot be read or is unlike the other.");
   AddOptions(cli, options);
+  CompareOptions compare;
+  CLI::App* compare_command = AddCompareCommand(cli, compare);
   // CLI11 takes --help=3 as --help; it is a bad option here, as for GNU tools.
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -277,6 +288,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   if (std::string reason = SharedOutputPath(options); !reason.empty()) {
     std::fprintf(stderr, "lifebench: %s\n", reason.c_str());
     return kUsageError;
+  }
+  if (compare_command->parsed()) {
+    // The runs' options build a machine; compare runs none.
+    if (std::string_view(argv[1]) != "compare") {
+      std::fprintf(stderr, "lifebench: compare takes no option before it (see --help)\n");
+      return kUsageError;
+    }
+    options.Compare = compare;
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/compare.h"
 #include "app/exit_status.h"
 #include "lifebench/host/capture/recording.h"
 #include "lifebench/host/monitor/monitor.h"
@@ -15,7 +16,8 @@
 
 namespace lifebench::app {
 
-inline constexpr int kMaxRuns = 1000;  // --runs at most
+inline constexpr int kMaxRuns = 1000;   // --runs at most
+inline constexpr int kMaxCopies = 1024;  // --copies at most
 
 struct Options {
   host::monitor::MonitorKind Display = host::monitor::MonitorKind::kAuto;
@@ -26,8 +28,11 @@ struct Options {
   uint8_t Mode = 0;
   std::optional<machine::TimeOfDay> Time;   // the time of day DOS reports; none: the host's
   int Runs = 1;                             // runs, each on a fresh machine
-  std::string Report;                       // the JSON report's path; empty: none
+  int Warmup = 0;                           // runs before them, reported apart
+  int Copies = 0;                           // machines at once, one process each; 0: one run
+  std::string Report;                       // the report's path; empty: none
   host::monitor::MonitorSettings Settings;  // --colours, --scale
+  std::optional<CompareOptions> Compare;    // lifebench compare A.json B.json
 };
 
 // Reads argv into `options`. Returns the status to exit with at once (0 after

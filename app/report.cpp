@@ -1,33 +1,23 @@
 #include "app/report.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <ctime>
-#include <fstream>
-#include <thread>
+#include <regex>
 
+#include "app/build_flags.h"
+#include "app/disturbance.h"
+#include "app/host_context.h"
+#include "app/report_tables.h"
 #include "app/summary.h"
 #include "app/time_of_day.h"
+#include "lifebench/graphics/surface/processor_level.h"
 #include "lifebench/host/output_file.h"
 #include "revision.h"
 
 namespace lifebench::app {
 namespace {
 
-// The host processor's model name as the kernel gives it, or "unknown".
-std::string CpuModel() {
-  std::ifstream cpuinfo("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(cpuinfo, line)) {
-    if (line.rfind("model name", 0) != 0) continue;
-    std::size_t colon = line.find(':');
-    if (colon == std::string::npos) break;
-    std::size_t start = line.find_first_not_of(" \t", colon + 1);
-    return start == std::string::npos ? "unknown" : line.substr(start);
-  }
-  return "unknown";
-}
+using nlohmann::json;
 
 std::string Compiler() {
 #if defined(__clang__)
@@ -49,47 +39,127 @@ std::string UtcDate() {
   return text;
 }
 
+// The value of the last `-name=VALUE` among the flags, or null.
+json FlagValue(const std::string& flags, const std::string& name) {
+  const std::regex pattern("(^|\\s)-" + name + "=(\\S+)");
+  json value = nullptr;
+  for (std::sregex_iterator i(flags.begin(), flags.end(), pattern), end; i != end; ++i)
+    value = (*i)[2].str();
+  return value;
+}
+
+json Build() {
+  // Every row loop's clone is the one for the dispatch level.
+  return {{"compiler", Compiler()},
+          {"build_type", LIFEBENCH_BUILD_TYPE},
+          {"flags", kCompileFlags},
+          {"march", FlagValue(kCompileFlags, "march")},
+          {"mtune", FlagValue(kCompileFlags, "mtune")},
+          {"processor_level", graphics::ProcessorLevelName(graphics::DispatchLevel())},
+          {"highest_processor_level",
+           graphics::ProcessorLevelName(graphics::HighestProcessorLevel())}};
+}
+
+json Host() {
+  const HostContext host = ReadHostContext();
+  json caches = json::array();
+  for (const CacheLevel& c : host.Caches)
+    caches.push_back({{"level", c.Level}, {"type", c.Type}, {"size", c.Size}});
+  return {{"cpu", host.CpuModel},
+          {"mhz", host.Mhz ? json(*host.Mhz) : json(nullptr)},
+          {"cores", host.UsableCores.size()},
+          {"usable_cores", CoreList(host.UsableCores)},
+          {"caches", caches},
+          {"kernel", host.Kernel}};
+}
+
+json Interval(const app::Interval& i) {
+  return {{"low", i.Low}, {"high", i.High}, {"confidence", i.Confidence}};
+}
+
+json Run(const RunResult& r, int usable_cores) {
+  const RunUsage& u = r.Usage;
+  return {{"status", r.Status},
+          {"count", r.Count},
+          {"ticks", r.Ticks},
+          {"wall_seconds", r.WallSeconds},
+          {"seed", r.Seed},
+          {"generations_per_second", GenerationsPerSecond(r)},
+          {"cpu_seconds", {{"main_flow", u.MainCpuSeconds}, {"interrupt_thread", u.InterruptCpuSeconds}}},
+          {"generations_per_cpu_second", u.MainCpuSeconds > 0 ? r.Count / u.MainCpuSeconds : 0.0},
+          {"context_switches",
+           {{"voluntary", u.VoluntarySwitches}, {"involuntary", u.InvoluntarySwitches}}},
+          {"steal_share", u.StealShare ? json(*u.StealShare) : json(nullptr)},
+          {"load_average", u.LoadAverage},
+          {"disturbed", DisturbanceReasons(u, r.WallSeconds, usable_cores)}};
+}
+
+json Runs(const std::vector<RunResult>& runs, int usable_cores) {
+  json list = json::array();
+  for (const RunResult& r : runs) list.push_back(Run(r, usable_cores));
+  return list;
+}
+
+json SummaryObject(const Summary& s) {
+  const std::optional<std::string> uneven = VariationReason(s.Counts.CoefficientOfVariation);
+  return {{"runs", s.Runs},
+          {"median", s.Counts.Median},
+          {"median_interval", Interval(s.Counts.MedianInterval)},
+          {"mean", s.Counts.Mean},
+          {"standard_deviation", s.Counts.StandardDeviation},
+          {"coefficient_of_variation", s.Counts.CoefficientOfVariation},
+          {"minimum", s.Counts.Minimum},
+          {"maximum", s.Counts.Maximum},
+          {"generations_per_second", s.PerSecond.Median},
+          {"generations_per_second_interval", Interval(s.PerSecond.MedianInterval)},
+          {"generations_per_cpu_second", s.PerCpuSecond},
+          {"outliers", s.OutlierRuns},
+          {"uneven", uneven ? json(*uneven) : json(nullptr)}};
+}
+
 }  // namespace
 
-std::string ReportJson(const Options& options, const std::vector<RunResult>& runs) {
-  using nlohmann::json;
+json ReportObject(const Options& options, const RunSet& runs) {
+  const int cores = UsableCoreCount();
   json report;
   report["program"] = "lifebench";
   report["version"] = LIFEBENCH_VERSION;
   report["revision"] = kRevision;
+  report["dirty"] = std::string(kRevision).ends_with("-dirty");
   report["date"] = UtcDate();
-  report["build"] = {{"compiler", Compiler()}, {"build_type", LIFEBENCH_BUILD_TYPE}};
-  report["host"] = {{"cpu", CpuModel()}, {"cores", std::thread::hardware_concurrency()}};
+  report["build"] = Build();
+  report["host"] = Host();
   json machine = {{"time_of_day", nullptr}};
   if (options.Time) machine["time_of_day"] = FormatTimeOfDay(*options.Time);
-  if (!runs.empty()) {
-    machine["mode"] = runs.back().Mode;
-    machine["adapter"] = runs.back().Adapter;
-    machine["monitor"] = runs.back().Monitor;
+  const std::vector<RunResult>& any = runs.Runs.empty() ? runs.Warmups : runs.Runs;
+  if (!any.empty()) {
+    machine["mode"] = any.back().Mode;
+    machine["adapter"] = any.back().Adapter;
+    machine["monitor"] = any.back().Monitor;
   }
   report["machine"] = machine;
-  json list = json::array();
-  for (const RunResult& r : runs)
-    list.push_back({{"status", r.Status},
-                    {"count", r.Count},
-                    {"ticks", r.Ticks},
-                    {"wall_seconds", r.WallSeconds},
-                    {"seed", r.Seed}});
-  report["runs"] = list;
-  Summary s = Summarize(runs);
-  report["summary"] = {{"runs", s.Runs},
-                       {"median", s.Median},
-                       {"minimum", s.Minimum},
-                       {"maximum", s.Maximum},
-                       {"generations_per_second", s.PerSecond}};
+  report["interrupted"] = runs.Interrupted;
+  report["warmup_runs"] = Runs(runs.Warmups, cores);
+  report["runs"] = Runs(runs.Runs, cores);
+  report["summary"] = SummaryObject(Summarize(runs.Runs));
+  return report;
+}
+
+std::string ReportText(const std::string& path, const Options& options, const RunSet& runs) {
+  return ReportText(path, ReportObject(options, runs));
+}
+
+std::string ReportText(const std::string& path, const json& report) {
+  if (path.ends_with(".csv")) return RunsCsv(report);
+  if (path.ends_with(".md")) return RunsMarkdown(report);
   // Text from the host (the processor's name) need not be valid UTF-8; a
   // byte that is not becomes U+FFFD rather than failing the report.
   return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-bool WriteReport(const std::string& path, const Options& options,
-                 const std::vector<RunResult>& runs, std::string& error) {
-  std::string text = ReportJson(options, runs);
+bool WriteReport(const std::string& path, const Options& options, const RunSet& runs,
+                 std::string& error) {
+  std::string text = ReportText(path, options, runs);
   return host::WriteOutputFile(path, text.data(), text.size(), error);
 }
 

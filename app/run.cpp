@@ -81,6 +81,7 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
   monitor->SetKeySink([&pc](uint8_t scan_code) { pc->Interrupts().PushScanCodes({scan_code}); });
   host::capture::LastPicture picture(*pc);
   std::optional<host::capture::Recording> frames;
+  UsageMeter usage;
   try {
     if (!recording.empty()) frames.emplace(*pc, false, options.RecordRate);
     // The seed as the module start-ups left it, taken as the main program
@@ -96,6 +97,7 @@ RunResult RunOnce(const Options& options, const std::string& screenshot,
     result.Status = kHostRefused;
     return result;
   }
+  result.Usage = usage.Finish();
   result.WallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.Count = driver::Program->Generations;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/run_usage.h"
 
 namespace lifebench::app {
 
@@ -15,6 +16,7 @@ struct RunResult {
   int32_t Ticks = 0;       // the timer's tick count when it ended
   double WallSeconds = 0;  // from building the machine to the program's end
   uint32_t Seed = 0;       // the random generator's seed when the main program began
+  RunUsage Usage;          // what the host gave the program while it ran
   // The machine as it ran.
   std::string Mode;     // e.g. "320x200 mode 13h"
   std::string Adapter;  // the adapter profile's name

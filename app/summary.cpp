@@ -1,34 +1,30 @@
 #include "app/summary.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace lifebench::app {
-namespace {
 
-// The middle value; the mean of the two middle ones for an even count.
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+double GenerationsPerSecond(const RunResult& run) {
+  return run.Ticks > 0 ? run.Count * 1000.0 / run.Ticks : 0;
 }
 
-}  // namespace
-
 Summary Summarize(const std::vector<RunResult>& runs) {
-  std::vector<double> counts, rates;
-  for (const RunResult& r : runs) {
+  std::vector<double> counts, rates, per_cpu;
+  std::vector<int> numbers;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const RunResult& r = runs[k];
     if (r.Status != 0) continue;
     counts.push_back(r.Count);
-    if (r.Ticks > 0) rates.push_back(r.Count * 1000.0 / r.Ticks);
+    rates.push_back(GenerationsPerSecond(r));
+    numbers.push_back(static_cast<int>(k + 1));
+    if (r.Usage.MainCpuSeconds > 0) per_cpu.push_back(r.Count / r.Usage.MainCpuSeconds);
   }
   Summary s;
   s.Runs = static_cast<int>(counts.size());
-  if (counts.empty()) return s;
-  s.Median = Median(counts);
-  s.Minimum = *std::min_element(counts.begin(), counts.end());
-  s.Maximum = *std::max_element(counts.begin(), counts.end());
-  if (!rates.empty()) s.PerSecond = Median(rates);
+  s.Counts = Describe(counts);
+  s.PerSecond = Describe(rates);
+  s.PerCpuSecond = Median(per_cpu);
+  for (std::size_t i : s.PerSecond.Outliers) s.OutlierRuns.push_back(numbers[i]);
   return s;
 }
 
@@ -38,9 +34,27 @@ std::string SummaryLine(const Summary& summary) {
   std::snprintf(line, sizeof line,
                 "lifebench: %d run%s: median %g, minimum %g, maximum %g generations; %.1f "
                 "generations per second",
-                summary.Runs, summary.Runs == 1 ? "" : "s", summary.Median, summary.Minimum,
-                summary.Maximum, summary.PerSecond);
+                summary.Runs, summary.Runs == 1 ? "" : "s", summary.Counts.Median,
+                summary.Counts.Minimum, summary.Counts.Maximum, summary.PerSecond.Median);
   return line;
+}
+
+std::string SpreadLine(const Summary& summary) {
+  if (summary.Runs == 0) return "";
+  const SampleStatistics& c = summary.Counts;
+  char line[240];
+  std::snprintf(line, sizeof line,
+                "lifebench: mean %.0f, standard deviation %.0f (CV %.1f %%); median %g, %.0f %% "
+                "interval %g to %g; ",
+                c.Mean, c.StandardDeviation, c.CoefficientOfVariation * 100,
+                c.Median, c.MedianInterval.Confidence * 100, c.MedianInterval.Low,
+                c.MedianInterval.High);
+  std::string text = line;
+  if (summary.OutlierRuns.empty()) return text + "no outlier";
+  text += summary.OutlierRuns.size() == 1 ? "outlier: run" : "outliers: runs";
+  for (std::size_t i = 0; i < summary.OutlierRuns.size(); ++i)
+    text += (i == 0 ? " " : ", ") + std::to_string(summary.OutlierRuns[i]);
+  return text;
 }
 
 }  // namespace lifebench::app

@@ -78,8 +78,10 @@ TEST(TerminalRun, RunsSayWhichRunAndEndWithTheSummary) {
   size_t left = out.rfind("\x1b[?1049l");
   ASSERT_NE(left, std::string::npos);
   EXPECT_THAT(out.substr(left + 8),
-              MatchesRegex("[1-9][0-9]*\r\r\nlifebench: 2 runs: median [0-9.]+, minimum [0-9]+, "
-                           "maximum [0-9]+ generations; [0-9.]+ generations per second\r\n"))
+              MatchesRegex("[1-9][0-9]*\r\r\n(lifebench: warning: [^\r]*\r\n)*"
+                           "lifebench: 2 runs: median [0-9.]+, minimum [0-9]+, "
+                           "maximum [0-9]+ generations; [0-9.]+ generations per second\r\n"
+                           "lifebench: mean [^\r]*\r\n(lifebench: warning: [^\r]*\r\n)?"))
       << "after the last picture";
 }
 

@@ -1,5 +1,7 @@
 #include "lifebench/machine/devices/interrupts.h"
 
+#include <pthread.h>
+
 #include "lifebench/machine/access/cpu.h"
 #include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/machine/machine.h"
@@ -191,6 +193,7 @@ bool Interrupts::InInterrupt() const {
 }
 
 void Interrupts::Loop() {
+  pthread_setname_np(pthread_self(), kInterruptThreadName);
   handler_thread_.store(std::this_thread::get_id());
   std::unique_lock lock(mutex_);
   while (!stop_) {

@@ -38,6 +38,9 @@ namespace lifebench::machine {
 
 class Machine;
 
+/// The interrupt thread's name, as /proc and a debugger show it.
+inline constexpr char kInterruptThreadName[] = "lb-interrupts";
+
 /// The interrupt devices of one machine and the delivery of their interrupts.
 class Interrupts {
  public:
