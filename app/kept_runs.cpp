@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -89,12 +90,16 @@ bool KeptRuns::Keep(const std::string& message, const std::string& report, std::
   auto* next = new Kept{message, {}};
   bool kept = true;
   if (!report_path_.empty()) {
+    // A short name of its own: the report's name may take all NAME_MAX bytes.
     const std::size_t slash = report_path_.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : report_path_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? report_path_ : report_path_.substr(slash + 1);
-    const std::string prepared = folder + "." + name + "." + std::to_string(::getpid()) + "." +
-                                 std::to_string(++serial_) + ".kept";
+    const std::string prepared = folder + ".lifebench-kept." + std::to_string(::getpid()) + "." +
+                                 std::to_string(++serial_);
     const int fd = ::open(prepared.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A file it will replace keeps its mode, as when the report is written whole.
+    struct stat existing {};
+    if (fd >= 0 && ::stat(report_path_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+      ::fchmod(fd, existing.st_mode & 07777);
     if (fd < 0) {
       error = prepared + ": " + std::strerror(errno);
       kept = false;
