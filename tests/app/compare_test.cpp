@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/process_run.h"
+#include "support/temporary_folder.h"
 
 namespace lifebench {
 namespace {
@@ -32,13 +33,6 @@ json Report(const std::vector<int>& counts, const std::string& mode = "320x200 m
 
 class Compare : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/compare_test_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = dir_ + "/" + name;
     std::ofstream(path) << text;
@@ -52,7 +46,8 @@ class Compare : public ::testing::Test {
     return RunProcess(command);
   }
 
-  std::string dir_;
+  testing_support::TemporaryFolder folder_{"compare_test"};
+  const std::string& dir_ = folder_.Path();
 };
 
 const std::vector<int> kSlower = {7000, 7100, 6900, 7050, 6950, 7020, 6980, 7070};

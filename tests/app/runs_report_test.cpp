@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/process_run.h"
+#include "support/temporary_folder.h"
 
 namespace lifebench {
 namespace {
@@ -28,13 +29,6 @@ using testing_support::RunProcess;
 
 class SlowMeasuredRuns : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/measured_runs_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
   static std::string Read(const std::string& path) {
     std::ifstream file(path);
     std::stringstream text;
@@ -50,7 +44,8 @@ class SlowMeasuredRuns : public ::testing::Test {
     return names;
   }
 
-  std::string dir_;
+  testing_support::TemporaryFolder folder_{"measured_runs"};
+  const std::string& dir_ = folder_.Path();
 };
 
 // The counts printed on standard output, one a line.

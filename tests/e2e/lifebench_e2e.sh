@@ -134,7 +134,11 @@ case $case in
     [[ $rc == 0 ]] || fail "exit status $rc: $(cat "$work/err")"
     read_exact "$work/out"
     [[ "$text" =~ ^([0-9]+$'\r\n'){3}$ ]] || fail "not three counts: $(od -c "$work/out" | head -3)"
-    [[ $(wc -l <"$work/err") == 1 ]] || fail "standard error is not one line: $(cat "$work/err")"
+    # The summary, the spread, and warnings for what the host did to the runs.
+    [[ $(grep -cv '^lifebench: warning: ' "$work/err") == 2 ]] ||
+      fail "standard error is not the summary and the spread: $(cat "$work/err")"
+    grep -Eq '^lifebench: mean [0-9]+, standard deviation [0-9]+ \(CV [0-9.]+ %\); median [0-9.]+, [0-9]+ % interval [0-9.]+ to [0-9.]+; (no outlier|outliers?: runs? [0-9, ]+)$' \
+      "$work/err" || fail "no spread: $(cat "$work/err")"
     grep -Eq '^lifebench: 3 runs: median [0-9.]+, minimum [0-9]+, maximum [0-9]+ generations; [0-9.]+ generations per second$' \
       "$work/err" || fail "no summary: $(cat "$work/err")"
     python3 - "$work/report.json" "$work/single.json" "$work/out" "$time" <<'PY' || fail "the report"
@@ -145,8 +149,10 @@ time = sys.argv[4]
 for key in ("program", "version", "revision", "date", "build", "host", "machine", "runs", "summary"):
     assert key in report, f"no {key}"
 assert report["program"] == "lifebench" and report["revision"] and report["date"].endswith("Z")
-assert set(report["build"]) == {"compiler", "build_type"} and report["build"]["compiler"]
-assert report["host"]["cores"] >= 1 and report["host"]["cpu"]
+assert {"compiler", "build_type", "flags", "processor_level"} <= set(report["build"])
+assert report["build"]["compiler"] and isinstance(report["dirty"], bool)
+assert report["host"]["cores"] >= 1 and report["host"]["cpu"] and report["host"]["usable_cores"]
+assert report["interrupted"] is False and report["warmup_runs"] == []
 assert report["machine"] == {"mode": "320x200 mode 13h", "adapter": "vbe2", "monitor": "none",
                              "time_of_day": time}, report["machine"]
 runs = report["runs"]
