@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <ctime>
-#include <regex>
+#include <sstream>
 
 #include "app/build_flags.h"
 #include "app/disturbance.h"
@@ -41,10 +41,11 @@ std::string UtcDate() {
 
 // The value of the last `-name=VALUE` among the flags, or null.
 json FlagValue(const std::string& flags, const std::string& name) {
-  const std::regex pattern("(^|\\s)-" + name + "=(\\S+)");
+  const std::string prefix = "-" + name + "=";
   json value = nullptr;
-  for (std::sregex_iterator i(flags.begin(), flags.end(), pattern), end; i != end; ++i)
-    value = (*i)[2].str();
+  std::istringstream words(flags);
+  for (std::string word; words >> word;)
+    if (word.rfind(prefix, 0) == 0) value = word.substr(prefix.size());
   return value;
 }
 
