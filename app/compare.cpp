@@ -54,8 +54,9 @@ std::string Mismatch(const json& a, const json& b) {
   // time_of_day seeds the random board: two fixed times start from two boards.
   for (const char* key : {"mode", "adapter", "time_of_day"}) {
     const std::string x = MachineValue(a, key), y = MachineValue(b, key);
-    if (x != y) return std::string(key == std::string("time_of_day") ? "board (time_of_day)" : key) +
-                       ": " + x + " against " + y;
+    if (x != y)
+      return std::string(key == std::string("time_of_day") ? "board (time_of_day)" : key) + ": " +
+             x + " against " + y;
   }
   return {};
 }
@@ -90,15 +91,14 @@ Comparison Compare(Side a, Side b) {
   c.Different = c.P < kLevel && apart;
   if (!c.Different) {
     c.Verdict = "no difference at 95 % (B/A " + Fixed(c.Ratio.Value) + ", " +
-                Fixed(c.Ratio.Range.Low) + "–" + Fixed(c.Ratio.Range.High) + ", p " +
-                PValue(c.P) + ")";
+                Fixed(c.Ratio.Range.Low) + "–" + Fixed(c.Ratio.Range.High) + ", p " + PValue(c.P) +
+                ")";
   } else if (c.Ratio.Value >= 1) {
     c.Verdict = "B is " + Fixed(c.Ratio.Value) + "× faster (" + Fixed(c.Ratio.Range.Low) + "–" +
                 Fixed(c.Ratio.Range.High) + "), p " + PValue(c.P);
   } else {
-    c.Verdict = "B is " + Fixed(1 / c.Ratio.Value) + "× slower (" +
-                Fixed(1 / c.Ratio.Range.High) + "–" + Fixed(1 / c.Ratio.Range.Low) + "), p " +
-                PValue(c.P);
+    c.Verdict = "B is " + Fixed(1 / c.Ratio.Value) + "× slower (" + Fixed(1 / c.Ratio.Range.High) +
+                "–" + Fixed(1 / c.Ratio.Range.Low) + "), p " + PValue(c.P);
   }
   c.A = std::move(a);
   c.B = std::move(b);
@@ -129,20 +129,22 @@ std::string FormatComparison(const Comparison& c, CompareFormat format) {
                Fixed(s->MedianInterval.Confidence, "%.4f") + "\n";
       csv += "B/A,," + std::to_string(c.B.Rates.size()) + "," + Fixed(c.Ratio.Value, "%.4f") + "," +
              Fixed(c.Ratio.Range.Low, "%.4f") + "," + Fixed(c.Ratio.Range.High, "%.4f") +
-             ",0.95\np_value,,,,,," + Fixed(c.P, "%.6f") + "\nverdict,,,,,," +
-             CsvField(c.Verdict) + "\n";
+             ",0.95\np_value,,,,,," + Fixed(c.P, "%.6f") + "\nverdict,,,,,," + CsvField(c.Verdict) +
+             "\n";
       return csv;
     }
     case CompareFormat::kMarkdown: {
       std::string md =
-          "| | Report | Runs | Median [generations/s] | 95 % interval |\n|---|---|---:|---:|---|\n";
+          "| | Report | Runs | Median [generations/s] | Interval (confidence) "
+          "|\n|---|---|---:|---:|---|\n";
       for (const auto& [name, s] : {std::pair<const char*, const Side*>{"A", &c.A}, {"B", &c.B}})
         md += std::string("| ") + name + " | `" + s->Path + "` | " +
               std::to_string(s->Rates.size()) + " | " + Fixed(s->Median, "%.1f") + " | " +
               Fixed(s->MedianInterval.Low, "%.1f") + "–" + Fixed(s->MedianInterval.High, "%.1f") +
               " (" + Fixed(s->MedianInterval.Confidence * 100, "%.0f") + " %) |\n";
-      md += "| B/A | | | " + Fixed(c.Ratio.Value, "%.3f") + " | " + Fixed(c.Ratio.Range.Low, "%.3f") +
-            "–" + Fixed(c.Ratio.Range.High, "%.3f") + " |\n\n" + c.Verdict + "\n";
+      md += "| B/A | | | " + Fixed(c.Ratio.Value, "%.3f") + " | " +
+            Fixed(c.Ratio.Range.Low, "%.3f") + "–" + Fixed(c.Ratio.Range.High, "%.3f") + " |\n\n" +
+            c.Verdict + "\n";
       return md;
     }
     case CompareFormat::kText: break;
@@ -183,8 +185,10 @@ int RunCompare(const CompareOptions& options) {
     }
     reports[k] = json::parse(file, nullptr, false);
     std::string error;
-    if (reports[k].is_discarded()) error = *paths[k] + ": not JSON";
-    else sides[k] = ReadSide(*paths[k], reports[k], error);
+    if (reports[k].is_discarded())
+      error = *paths[k] + ": not JSON";
+    else
+      sides[k] = ReadSide(*paths[k], reports[k], error);
     if (!sides[k]) {
       std::fprintf(stderr, "lifebench compare: %s\n", error.c_str());
       return kBadReport;

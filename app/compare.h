@@ -22,7 +22,7 @@ namespace lifebench::app {
 enum class CompareFormat { kText, kMarkdown, kCsv, kJson };
 
 struct CompareOptions {
-  std::string A, B;  // the two reports' paths
+  std::string A, B;    // the two reports' paths
   bool Force = false;  // compare reports of another mode, adapter or board too
   CompareFormat Format = CompareFormat::kText;
 };

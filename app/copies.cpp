@@ -30,7 +30,8 @@ volatile sig_atomic_t g_copies_started = 0;
 struct sigaction g_previous_interrupt, g_previous_terminate;
 
 void OnSignal(int signal) {
-  for (sig_atomic_t i = 0; i < g_copies_started; ++i) ::kill(g_copies[static_cast<std::size_t>(i)], signal);
+  for (sig_atomic_t i = 0; i < g_copies_started; ++i)
+    ::kill(g_copies[static_cast<std::size_t>(i)], signal);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -38,11 +39,18 @@ void OnSignal(int signal) {
 // What a copy sends its parent: its result, as JSON.
 json ResultJson(const RunResult& r) {
   const RunUsage& u = r.Usage;
-  return {{"status", r.Status}, {"count", r.Count}, {"ticks", r.Ticks},
-          {"wall_seconds", r.WallSeconds}, {"seed", r.Seed}, {"mode", r.Mode},
-          {"adapter", r.Adapter}, {"monitor", r.Monitor},
-          {"main_cpu", u.MainCpuSeconds}, {"interrupt_cpu", u.InterruptCpuSeconds},
-          {"voluntary", u.VoluntarySwitches}, {"involuntary", u.InvoluntarySwitches},
+  return {{"status", r.Status},
+          {"count", r.Count},
+          {"ticks", r.Ticks},
+          {"wall_seconds", r.WallSeconds},
+          {"seed", r.Seed},
+          {"mode", r.Mode},
+          {"adapter", r.Adapter},
+          {"monitor", r.Monitor},
+          {"main_cpu", u.MainCpuSeconds},
+          {"interrupt_cpu", u.InterruptCpuSeconds},
+          {"voluntary", u.VoluntarySwitches},
+          {"involuntary", u.InvoluntarySwitches},
           {"steal", u.StealShare ? json(*u.StealShare) : json(nullptr)},
           {"load", u.LoadAverage}};
 }
@@ -81,6 +89,9 @@ std::string Refusal(const Options& options) {
 // In the child: one run on `core` (or anywhere when negative), its result
 // written to `fd`. Does not return.
 [[noreturn]] void RunCopy(const Options& options, int core, int fd) {
+  // A signal ends this copy alone, as it would end one run.
+  sigaction(SIGINT, &g_previous_interrupt, nullptr);
+  sigaction(SIGTERM, &g_previous_terminate, nullptr);
   if (core >= 0) {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -197,14 +208,16 @@ int RunCopies(const Options& given) {
   std::fprintf(stderr,
                "lifebench: %zu copies at once%s: sum %ld generations, %.1f generations per "
                "second\n",
-               copies, pinned ? (" on cores " + CoreList({core_of.begin(), core_of.end()})).c_str()
-                              : " (more than the usable cores: not pinned)",
+               copies,
+               pinned ? (" on cores " + CoreList({core_of.begin(), core_of.end()})).c_str()
+                      : " (more than the usable cores: not pinned)",
                sum, rate);
   if (!options.Report.empty()) {
     json report = ReportObject(options, set);
-    for (std::size_t k = 0; k < set.Runs.size(); ++k) report["runs"][k]["core"] = core_of[k] >= 0 ? json(core_of[k]) : json(nullptr);
-    report["rate"] = {{"copies", copies}, {"pinned", pinned}, {"sum", sum},
-                      {"generations_per_second", rate}};
+    for (std::size_t k = 0; k < set.Runs.size(); ++k)
+      report["runs"][k]["core"] = core_of[k] >= 0 ? json(core_of[k]) : json(nullptr);
+    report["rate"] = {
+        {"copies", copies}, {"pinned", pinned}, {"sum", sum}, {"generations_per_second", rate}};
     const std::string text = ReportText(options.Report, report);
     std::string error;
     if (!host::WriteOutputFile(options.Report, text.data(), text.size(), error)) {

@@ -30,8 +30,8 @@ std::vector<std::string> DisturbanceReasons(const RunUsage& usage, double wall_s
     reasons.push_back(Format("the load was %.2f on %d usable core%s", usage.LoadAverage,
                              usable_cores, usable_cores == 1 ? "" : "s"));
   if (usage.StealShare && *usage.StealShare > kMostStealShare)
-    reasons.push_back(Format("the host stole %.1f %% of the processors' time",
-                             *usage.StealShare * 100));
+    reasons.push_back(
+        Format("the host stole %.1f %% of the processors' time", *usage.StealShare * 100));
   return reasons;
 }
 

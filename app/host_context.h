@@ -16,8 +16,8 @@ struct CacheLevel {
 
 struct HostContext {
   std::string CpuModel = "unknown";
-  std::optional<double> Mhz;     // the first processor's clock as /proc/cpuinfo gives it
-  std::vector<int> UsableCores;  // sched_getaffinity's set, in order
+  std::optional<double> Mhz;       // the first processor's clock as /proc/cpuinfo gives it
+  std::vector<int> UsableCores;    // sched_getaffinity's set, in order
   std::vector<CacheLevel> Caches;  // of the first usable core
   std::string Kernel;              // uname's release
 };

@@ -31,7 +31,8 @@ void OnSignal(int signal) {
     if (!kept->Prepared.empty() && g_report_path != nullptr)
       ::rename(kept->Prepared.c_str(), g_report_path);
     for (std::size_t done = 0; done < kept->Message.size();) {
-      const ssize_t n = ::write(STDERR_FILENO, kept->Message.data() + done, kept->Message.size() - done);
+      const ssize_t n =
+          ::write(STDERR_FILENO, kept->Message.data() + done, kept->Message.size() - done);
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
@@ -93,8 +94,8 @@ bool KeptRuns::Keep(const std::string& message, const std::string& report, std::
     // A short name of its own: the report's name may take all NAME_MAX bytes.
     const std::size_t slash = report_path_.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : report_path_.substr(0, slash + 1);
-    const std::string prepared = folder + ".lifebench-kept." + std::to_string(::getpid()) + "." +
-                                 std::to_string(++serial_);
+    const std::string prepared =
+        folder + ".lifebench-kept." + std::to_string(::getpid()) + "." + std::to_string(++serial_);
     const int fd = ::open(prepared.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     // A file it will replace keeps its mode, as when the report is written whole.
     struct stat existing {};

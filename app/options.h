@@ -16,7 +16,7 @@
 
 namespace lifebench::app {
 
-inline constexpr int kMaxRuns = 1000;   // --runs at most
+inline constexpr int kMaxRuns = 1000;    // --runs at most
 inline constexpr int kMaxCopies = 1024;  // --copies at most
 
 struct Options {

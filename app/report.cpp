@@ -51,14 +51,14 @@ json FlagValue(const std::string& flags, const std::string& name) {
 
 json Build() {
   // Every row loop's clone is the one for the dispatch level.
-  return {{"compiler", Compiler()},
-          {"build_type", LIFEBENCH_BUILD_TYPE},
-          {"flags", kCompileFlags},
-          {"march", FlagValue(kCompileFlags, "march")},
-          {"mtune", FlagValue(kCompileFlags, "mtune")},
-          {"processor_level", graphics::ProcessorLevelName(graphics::DispatchLevel())},
-          {"highest_processor_level",
-           graphics::ProcessorLevelName(graphics::HighestProcessorLevel())}};
+  return {
+      {"compiler", Compiler()},
+      {"build_type", LIFEBENCH_BUILD_TYPE},
+      {"flags", kCompileFlags},
+      {"march", FlagValue(kCompileFlags, "march")},
+      {"mtune", FlagValue(kCompileFlags, "mtune")},
+      {"processor_level", graphics::ProcessorLevelName(graphics::DispatchLevel())},
+      {"highest_processor_level", graphics::ProcessorLevelName(graphics::HighestProcessorLevel())}};
 }
 
 json Host() {
@@ -86,7 +86,8 @@ json Run(const RunResult& r, int usable_cores) {
           {"wall_seconds", r.WallSeconds},
           {"seed", r.Seed},
           {"generations_per_second", GenerationsPerSecond(r)},
-          {"cpu_seconds", {{"main_flow", u.MainCpuSeconds}, {"interrupt_thread", u.InterruptCpuSeconds}}},
+          {"cpu_seconds",
+           {{"main_flow", u.MainCpuSeconds}, {"interrupt_thread", u.InterruptCpuSeconds}}},
           {"generations_per_cpu_second", u.MainCpuSeconds > 0 ? r.Count / u.MainCpuSeconds : 0.0},
           {"context_switches",
            {{"voluntary", u.VoluntarySwitches}, {"involuntary", u.InvoluntarySwitches}}},

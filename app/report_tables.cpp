@@ -52,8 +52,8 @@ std::string RunsCsv(const json& report) {
            std::to_string(r["context_switches"]["voluntary"].get<int64_t>()) + "," +
            std::to_string(r["context_switches"]["involuntary"].get<int64_t>()) + "," +
            (steal.is_null() ? "" : Number(steal, "%.4f")) + "," +
-           Number(r["load_average"], "%.2f") + "," + (IsOutlier(report, number) ? "1" : "0") +
-           "," + CsvField(Joined(r["disturbed"], "; ")) + "\n";
+           Number(r["load_average"], "%.2f") + "," + (IsOutlier(report, number) ? "1" : "0") + "," +
+           CsvField(Joined(r["disturbed"], "; ")) + "\n";
   }
   return csv;
 }
@@ -64,11 +64,11 @@ std::string RunsMarkdown(const json& report) {
       "| Runs | Mean [generations] | Median (interval) | Min | Max | Generations per second |\n"
       "|---:|---:|---:|---:|---:|---:|\n";
   if (s["runs"].get<int>() > 0) {
-    md += "| " + std::to_string(s["runs"].get<int>()) + " | " + Number(s["mean"], "%.1f") +
-          " ± " + Number(s["standard_deviation"], "%.1f") + " | " + Number(s["median"]) + " (" +
-          Number(s["median_interval"]["low"]) + "–" + Number(s["median_interval"]["high"]) +
-          ", " + Number(s["median_interval"]["confidence"].get<double>() * 100, "%.0f") +
-          " %) | " + Number(s["minimum"]) + " | " + Number(s["maximum"]) + " | " +
+    md += "| " + std::to_string(s["runs"].get<int>()) + " | " + Number(s["mean"], "%.1f") + " ± " +
+          Number(s["standard_deviation"], "%.1f") + " | " + Number(s["median"]) + " (" +
+          Number(s["median_interval"]["low"]) + "–" + Number(s["median_interval"]["high"]) + ", " +
+          Number(s["median_interval"]["confidence"].get<double>() * 100, "%.0f") + " %) | " +
+          Number(s["minimum"]) + " | " + Number(s["maximum"]) + " | " +
           Number(s["generations_per_second"], "%.1f") + " |\n";
   }
   md +=
@@ -86,7 +86,8 @@ std::string RunsMarkdown(const json& report) {
           std::to_string(r["context_switches"]["involuntary"].get<int64_t>()) + " | " + note +
           " |\n";
   }
-  if (report.value("interrupted", false)) md += "\nInterrupted: the runs above are those that finished.\n";
+  if (report.value("interrupted", false))
+    md += "\nInterrupted: the runs above are those that finished.\n";
   return md;
 }
 

@@ -17,8 +17,7 @@ namespace {
 // The warnings for one run, a line each ("lifebench: warning: run 2 was
 // disturbed: ..."), or "".
 std::string DisturbanceLine(const char* what, int number, const RunResult& run, int cores) {
-  const std::vector<std::string> reasons =
-      DisturbanceReasons(run.Usage, run.WallSeconds, cores);
+  const std::vector<std::string> reasons = DisturbanceReasons(run.Usage, run.WallSeconds, cores);
   if (reasons.empty()) return "";
   std::string line = "lifebench: warning: " + std::string(what) + " " + std::to_string(number) +
                      " was disturbed: ";

@@ -14,8 +14,9 @@ struct RunUsage {
   double InterruptCpuSeconds = 0;  // the machine's interrupt thread
   int64_t VoluntarySwitches = 0;   // the main flow's, as getrusage counts them
   int64_t InvoluntarySwitches = 0;
-  std::optional<double> StealShare;  // of all processors' time over the run; none without /proc/stat
-  double LoadAverage = 0;            // the one-minute load when the run began
+  std::optional<double>
+      StealShare;          // of all processors' time over the run; none without /proc/stat
+  double LoadAverage = 0;  // the one-minute load when the run began
 };
 
 // Measures from its construction to Finish(), on the thread that runs the

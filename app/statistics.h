@@ -16,7 +16,7 @@ struct Interval {
 struct SampleStatistics {
   std::size_t Size = 0;
   double Mean = 0;
-  double StandardDeviation = 0;  // with n - 1 in the denominator; 0 for one value
+  double StandardDeviation = 0;       // with n - 1 in the denominator; 0 for one value
   double CoefficientOfVariation = 0;  // standard deviation over the mean
   double Median = 0;
   Interval MedianInterval;

@@ -46,9 +46,8 @@ std::string SpreadLine(const Summary& summary) {
   std::snprintf(line, sizeof line,
                 "lifebench: mean %.0f, standard deviation %.0f (CV %.1f %%); median %g, %.0f %% "
                 "interval %g to %g; ",
-                c.Mean, c.StandardDeviation, c.CoefficientOfVariation * 100,
-                c.Median, c.MedianInterval.Confidence * 100, c.MedianInterval.Low,
-                c.MedianInterval.High);
+                c.Mean, c.StandardDeviation, c.CoefficientOfVariation * 100, c.Median,
+                c.MedianInterval.Confidence * 100, c.MedianInterval.Low, c.MedianInterval.High);
   std::string text = line;
   if (summary.OutlierRuns.empty()) return text + "no outlier";
   text += summary.OutlierRuns.size() == 1 ? "outlier: run" : "outliers: runs";

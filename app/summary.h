@@ -11,11 +11,11 @@
 namespace lifebench::app {
 
 struct Summary {
-  int Runs = 0;                     // runs that ended with their count (status 0)
-  SampleStatistics Counts;          // generations per run
-  SampleStatistics PerSecond;       // generations per 1000 ticks, per run
-  double PerCpuSecond = 0;          // the median of generations per main-flow CPU second
-  std::vector<int> OutlierRuns;     // run numbers (from 1) whose rate stands out
+  int Runs = 0;                  // runs that ended with their count (status 0)
+  SampleStatistics Counts;       // generations per run
+  SampleStatistics PerSecond;    // generations per 1000 ticks, per run
+  double PerCpuSecond = 0;       // the median of generations per main-flow CPU second
+  std::vector<int> OutlierRuns;  // run numbers (from 1) whose rate stands out
 };
 
 // count * 1000 / ticks: generations per second of the machine's clock.

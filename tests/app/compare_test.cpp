@@ -25,10 +25,11 @@ using testing_support::RunProcess;
 json Report(const std::vector<int>& counts, const std::string& mode = "320x200 mode 13h") {
   json runs = json::array();
   for (int count : counts) runs.push_back({{"status", 0}, {"count", count}, {"ticks", 10000}});
-  return {{"program", "lifebench"},
-          {"machine",
-           {{"mode", mode}, {"adapter", "vbe2"}, {"monitor", "none"}, {"time_of_day", "12:34:56.78"}}},
-          {"runs", runs}};
+  return {
+      {"program", "lifebench"},
+      {"machine",
+       {{"mode", mode}, {"adapter", "vbe2"}, {"monitor", "none"}, {"time_of_day", "12:34:56.78"}}},
+      {"runs", runs}};
 }
 
 class Compare : public ::testing::Test {

@@ -150,7 +150,8 @@ TEST_F(SlowMeasuredRuns, CopiesPrintEachCountThenTheSum) {
 }
 
 TEST(MeasuredRunOptions, CopiesRefuseWhatGoesWithOneMachine) {
-  for (const char* option : {"--runs=2", "--warmup=1", "--screenshot=x.png", "--display=terminal"}) {
+  for (const char* option :
+       {"--runs=2", "--warmup=1", "--screenshot=x.png", "--display=terminal"}) {
     ProcessCommand command;
     command.Argv = {LIFEBENCH_EXECUTABLE, "--copies=2", option};
     ProcessResult r = RunProcess(command);

@@ -27,7 +27,13 @@ const SampleCase kSamples[] = {
     // Equal values: no spread, nothing stands out.
     {"AllEqual", {7, 7, 7, 7, 7, 7}, 7, 0, 7, {7, 7, 0.96875}, {}},
     // A low value stands out too; order in the sample is kept.
-    {"LowOutlierFirst", {10, 100, 101, 99, 100, 102, 98}, 87.142857143, 34.041291453, 100, {10, 102, 0.984375}, {0}},
+    {"LowOutlierFirst",
+     {10, 100, 101, 99, 100, 102, 98},
+     87.142857143,
+     34.041291453,
+     100,
+     {10, 102, 0.984375},
+     {0}},
 };
 
 class Describes : public ::testing::TestWithParam<SampleCase> {};
