@@ -205,13 +205,12 @@ int RunCopies(const Options& given) {
   }
   if (status == 0) std::printf("%ld\r\n", sum);
   std::fflush(stdout);
+  const std::string where =
+      pinned ? (copies == 1 ? " on core " : " on cores ") + CoreList(core_of)
+             : " (more than the usable cores: not pinned)";
   std::fprintf(stderr,
-               "lifebench: %zu copies at once%s: sum %ld generations, %.1f generations per "
-               "second\n",
-               copies,
-               pinned ? (" on cores " + CoreList({core_of.begin(), core_of.end()})).c_str()
-                      : " (more than the usable cores: not pinned)",
-               sum, rate);
+               "lifebench: %zu %s at once%s: sum %ld generations, %.1f generations per second\n",
+               copies, copies == 1 ? "copy" : "copies", where.c_str(), sum, rate);
   if (!options.Report.empty()) {
     json report = ReportObject(options, set);
     for (std::size_t k = 0; k < set.Runs.size(); ++k)
