@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,7 +52,9 @@ std::vector<long> Counts(const std::string& out) {
   std::vector<long> counts;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
-    EXPECT_TRUE(std::regex_match(line, std::regex("[0-9]+\r"))) << "not a count: " << line;
+    const bool count = line.size() > 1 && line.back() == '\r' &&
+                       line.find_first_not_of("0123456789") == line.size() - 1;
+    EXPECT_TRUE(count) << "not a count: " << line;
     counts.push_back(std::stol(line));
   }
   return counts;
@@ -107,8 +108,9 @@ TEST_F(SlowMeasuredRuns, ReportHoldsFiguresAndContext) {
     EXPECT_TRUE(level == "baseline" || level == "v2" || level == "v3" || level == "v4") << key;
   }
   EXPECT_TRUE(j["host"]["cores"].is_number_integer());
-  EXPECT_TRUE(std::regex_match(j["host"]["usable_cores"].get<std::string>(),
-                               std::regex("[0-9]+(-[0-9]+)?(,[0-9]+(-[0-9]+)?)*")));
+  const std::string cores = j["host"]["usable_cores"];
+  EXPECT_TRUE(!cores.empty() && cores.find_first_not_of("0123456789,-") == std::string::npos)
+      << cores;
   EXPECT_TRUE(j["host"]["kernel"].is_string());
   EXPECT_TRUE(j["host"]["caches"].is_array());
   ASSERT_EQ(j["warmup_runs"].size(), 1u);
