@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 #include <vector>
 
 namespace lifebench::app {
@@ -26,6 +27,8 @@ struct RuleCase {
   int Cores;
   std::vector<std::string> Reasons;
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.Name; }
 
 const RuleCase kRules[] = {
     {"QuietRun", [](RunUsage&) {}, 4, {}},

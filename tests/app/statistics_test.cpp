@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace lifebench::app {
@@ -15,6 +16,8 @@ struct SampleCase {
   Interval MedianInterval;
   std::vector<std::size_t> Outliers;
 };
+
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.Name; }
 
 const SampleCase kSamples[] = {
     {"One", {5}, 5, 0, 5, {5, 5, 0}, {}},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace lifebench::app {
@@ -14,6 +15,8 @@ struct UCase {
   std::vector<double> A, B;
   double P;
 };
+
+void PrintTo(const UCase& c, std::ostream* os) { *os << c.Name; }
 
 const UCase kUCases[] = {
     // Exact: U = 0 is one arrangement of C(6, 3) = 20, both tails 2/20.
