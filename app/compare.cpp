@@ -33,6 +33,7 @@ std::string MachineValue(const json& report, const char* key) {
 json SideJson(const Side& s) {
   return {{"report", s.Path},
           {"runs", s.Rates.size()},
+          {"disturbed_runs", s.Disturbed},
           {"median", s.Median},
           {"median_interval",
            {{"low", s.MedianInterval.Low},
@@ -72,7 +73,10 @@ std::optional<Side> ReadSide(const std::string& path, const json& report, std::s
   for (const json& run : report["runs"]) {
     if (!run.is_object() || run.value("status", -1) != 0) continue;
     const double count = run.value("count", 0.0), ticks = run.value("ticks", 0.0);
-    if (ticks > 0) side.Rates.push_back(count * 1000 / ticks);
+    if (ticks <= 0) continue;
+    side.Rates.push_back(count * 1000 / ticks);
+    const json reasons = run.value("disturbed", json::array());
+    if (reasons.is_array() && !reasons.empty()) ++side.Disturbed;
   }
   if (side.Rates.empty()) {
     error = path + ": no run that ended with its count";
@@ -201,6 +205,11 @@ int RunCompare(const CompareOptions& options) {
     return kBadReport;
   }
   const std::string text = FormatComparison(Compare(*sides[0], *sides[1]), options.Format);
+  // A verdict over runs the host disturbed says more about the host.
+  for (int k = 0; k < 2; ++k)
+    if (sides[k]->Disturbed > 0)
+      std::fprintf(stderr, "lifebench compare: warning: %s: %d of %zu runs were disturbed\n",
+                   paths[k]->c_str(), sides[k]->Disturbed, sides[k]->Rates.size());
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "lifebench compare: standard output: cannot be written\n");
     return 74;

@@ -30,6 +30,7 @@ struct CompareOptions {
 struct Side {
   std::string Path;
   std::vector<double> Rates;  // generations per second of each run that ended with its count
+  int Disturbed = 0;          // of those runs, the ones their report flags as disturbed
   double Median = 0;
   Interval MedianInterval;
 };

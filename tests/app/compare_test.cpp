@@ -63,6 +63,12 @@ TEST_F(Compare, NamesTheFasterSideWithItsIntervalAndP) {
   EXPECT_NE(r.Out.find("B is 1.10× faster (1.0"), std::string::npos) << r.Out;
   // 8 against 8 with every B above every A: 2 / C(16, 8).
   EXPECT_NE(r.Out.find("p < 0.001"), std::string::npos) << r.Out;
+  json disturbed = Report(kFaster);
+  disturbed["runs"][3]["disturbed"] = {"the load was 16.00 on 15 usable cores"};
+  const std::string c = Write("c.json", disturbed.dump());
+  ProcessResult flagged = Run({a, c});
+  EXPECT_EQ(flagged.Status, 0);
+  EXPECT_EQ(flagged.Err, "lifebench compare: warning: " + c + ": 1 of 8 runs were disturbed\n");
   ProcessResult swapped = Run({b, a});
   EXPECT_NE(swapped.Out.find("B is 1.10× slower"), std::string::npos) << swapped.Out;
 }
