@@ -32,7 +32,7 @@ struct sigaction g_previous_interrupt, g_previous_terminate;
 void OnSignal(int signal) {
   for (sig_atomic_t i = 0; i < g_copies_started; ++i)
     ::kill(g_copies[static_cast<std::size_t>(i)], signal);
-  ::signal(signal, SIG_DFL);
+  ::sigaction(signal, signal == SIGINT ? &g_previous_interrupt : &g_previous_terminate, nullptr);
   ::raise(signal);
 }
 

@@ -37,8 +37,10 @@ void OnSignal(int signal) {
       done += static_cast<std::size_t>(n);
     }
   }
-  // The signal is blocked while this runs: it ends the process on return.
-  ::signal(signal, SIG_DFL);
+  // The handling from before goes on (the removal of temporary files, then
+  // the default end): the signal is blocked while this runs and taken again
+  // by it on return.
+  ::sigaction(signal, signal == SIGINT ? &g_previous_interrupt : &g_previous_terminate, nullptr);
   ::raise(signal);
 }
 

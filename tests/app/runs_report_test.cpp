@@ -2,6 +2,7 @@
 // and context, the runs kept when a signal ends the others, and the rate
 // mode's copies and sum. Each case takes ten seconds or more.
 #include <signal.h>
+#include <unistd.h>
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/process_run.h"
@@ -68,10 +70,15 @@ TEST_F(SlowMeasuredRuns, InterruptKeepsTheRunsFinished) {
   ProcessCommand command;
   command.Argv = {LIFEBENCH_EXECUTABLE, "--display=none", "--time=12:34:56.78", "--runs=3",
                   "--report=" + report};
-  command.Signal = SIGINT;
-  command.SignalAfter = "\r\n";
-  // The count is printed as the run ends; the run is kept a moment later.
-  command.SignalDelay = std::chrono::seconds(2);
+  // The first run is kept once the report prepared after it has replaced
+  // the one prepared before any run: the second file there, the first gone.
+  command.Watch = [this](pid_t pid) {
+    const std::string kept = dir_ + "/.lifebench-kept." + std::to_string(pid) + ".";
+    auto there = [](const std::string& path) { return access(path.c_str(), F_OK) == 0; };
+    for (int i = 0; i < 3000 && (there(kept + "1") || !there(kept + "2")); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, SIGINT);
+  };
   ProcessResult r = RunProcess(command);
   EXPECT_EQ(r.Status, 128 + SIGINT);
   EXPECT_LT(r.Elapsed.count(), 18000) << "the second run was not cut short";

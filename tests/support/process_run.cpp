@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -71,15 +70,7 @@ ProcessResult RunProcess(const ProcessCommand& command) {
   if (command.Watch) command.Watch(pid);
   int status = 0;
   const auto deadline = start + command.Limit;
-  bool signalled = false;
-  std::optional<Clock::time_point> seen;
   while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (command.Signal != 0 && !seen && ReadAll(out).find(command.SignalAfter) != std::string::npos)
-      seen = Clock::now();
-    if (seen && !signalled && Clock::now() >= *seen + command.SignalDelay) {
-      kill(pid, command.Signal);
-      signalled = true;
-    }
     if (Clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);

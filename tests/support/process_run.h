@@ -37,11 +37,6 @@ struct ProcessCommand {
   // Runs in this process while the child runs, given its pid (to signal it
   // at a moment the test picks).
   std::function<void(pid_t)> Watch;
-  // Sent once, `SignalDelay` after standard output (captured) first holds
-  // `SignalAfter`.
-  int Signal = 0;
-  std::string SignalAfter;
-  std::chrono::milliseconds SignalDelay{0};
 };
 
 ProcessResult RunProcess(const ProcessCommand& command);
