@@ -16,6 +16,7 @@
 #include "app/host_context.h"
 #include "app/report.h"
 #include "app/run.h"
+#include "app/run_json.h"
 #include "app/summary.h"
 #include "lifebench/host/output_file.h"
 
@@ -36,41 +37,20 @@ void OnSignal(int signal) {
   ::raise(signal);
 }
 
-// What a copy sends its parent: its result, as JSON.
+// What a copy sends its parent: its figures and the machine it ran.
 json ResultJson(const RunResult& r) {
-  const RunUsage& u = r.Usage;
-  return {{"status", r.Status},
-          {"count", r.Count},
-          {"ticks", r.Ticks},
-          {"wall_seconds", r.WallSeconds},
-          {"seed", r.Seed},
-          {"mode", r.Mode},
-          {"adapter", r.Adapter},
-          {"monitor", r.Monitor},
-          {"main_cpu", u.MainCpuSeconds},
-          {"interrupt_cpu", u.InterruptCpuSeconds},
-          {"voluntary", u.VoluntarySwitches},
-          {"involuntary", u.InvoluntarySwitches},
-          {"steal", u.StealShare ? json(*u.StealShare) : json(nullptr)},
-          {"load", u.LoadAverage}};
+  json j = RunFigures(r);
+  j["mode"] = r.Mode;
+  j["adapter"] = r.Adapter;
+  j["monitor"] = r.Monitor;
+  return j;
 }
 
 RunResult ResultFrom(const json& j) {
-  RunResult r;
-  r.Status = j.at("status");
-  r.Count = j.at("count");
-  r.Ticks = j.at("ticks");
-  r.WallSeconds = j.at("wall_seconds");
-  r.Seed = j.at("seed");
+  RunResult r = RunFromFigures(j);
   r.Mode = j.at("mode");
   r.Adapter = j.at("adapter");
   r.Monitor = j.at("monitor");
-  r.Usage.MainCpuSeconds = j.at("main_cpu");
-  r.Usage.InterruptCpuSeconds = j.at("interrupt_cpu");
-  r.Usage.VoluntarySwitches = j.at("voluntary");
-  r.Usage.InvoluntarySwitches = j.at("involuntary");
-  if (!j.at("steal").is_null()) r.Usage.StealShare = j.at("steal").get<double>();
-  r.Usage.LoadAverage = j.at("load");
   return r;
 }
 
@@ -205,9 +185,8 @@ int RunCopies(const Options& given) {
   }
   if (status == 0) std::printf("%ld\r\n", sum);
   std::fflush(stdout);
-  const std::string where =
-      pinned ? (copies == 1 ? " on core " : " on cores ") + CoreList(core_of)
-             : " (more than the usable cores: not pinned)";
+  const std::string where = pinned ? (copies == 1 ? " on core " : " on cores ") + CoreList(core_of)
+                                   : " (more than the usable cores: not pinned)";
   std::fprintf(stderr,
                "lifebench: %zu %s at once%s: sum %ld generations, %.1f generations per second\n",
                copies, copies == 1 ? "copy" : "copies", where.c_str(), sum, rate);

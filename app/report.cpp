@@ -8,6 +8,7 @@
 #include "app/disturbance.h"
 #include "app/host_context.h"
 #include "app/report_tables.h"
+#include "app/run_json.h"
 #include "app/summary.h"
 #include "app/time_of_day.h"
 #include "lifebench/graphics/surface/processor_level.h"
@@ -79,21 +80,12 @@ json Interval(const app::Interval& i) {
 }
 
 json Run(const RunResult& r, int usable_cores) {
-  const RunUsage& u = r.Usage;
-  return {{"status", r.Status},
-          {"count", r.Count},
-          {"ticks", r.Ticks},
-          {"wall_seconds", r.WallSeconds},
-          {"seed", r.Seed},
-          {"generations_per_second", GenerationsPerSecond(r)},
-          {"cpu_seconds",
-           {{"main_flow", u.MainCpuSeconds}, {"interrupt_thread", u.InterruptCpuSeconds}}},
-          {"generations_per_cpu_second", u.MainCpuSeconds > 0 ? r.Count / u.MainCpuSeconds : 0.0},
-          {"context_switches",
-           {{"voluntary", u.VoluntarySwitches}, {"involuntary", u.InvoluntarySwitches}}},
-          {"steal_share", u.StealShare ? json(*u.StealShare) : json(nullptr)},
-          {"load_average", u.LoadAverage},
-          {"disturbed", DisturbanceReasons(u, r.WallSeconds, usable_cores)}};
+  json run = RunFigures(r);
+  const double cpu = r.Usage.MainCpuSeconds;
+  run["generations_per_second"] = GenerationsPerSecond(r);
+  run["generations_per_cpu_second"] = cpu > 0 ? r.Count / cpu : 0.0;
+  run["disturbed"] = DisturbanceReasons(r.Usage, r.WallSeconds, usable_cores);
+  return run;
 }
 
 json Runs(const std::vector<RunResult>& runs, int usable_cores) {
