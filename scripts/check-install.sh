@@ -85,7 +85,10 @@ done
 cmake -S examples/hello -B "$work/hello-shared" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$shared" >/dev/null
 cmake --build "$work/hello-shared" >/dev/null
-ldd "$work/hello-shared/hello" | grep -q "$libdir/liblifebench_graphics.so" ||
+# ldd's whole output first: grep -q stopping at the first match would leave
+# ldd writing into a closed pipe, which pipefail takes for a failure.
+deps=$(ldd "$work/hello-shared/hello")
+grep -q "$libdir/liblifebench_graphics.so" <<<"$deps" ||
   { echo "check-install: hello does not run on the shared graphics library" >&2; exit 1; }
 "$work/hello-shared/hello" "$work/shared.png"
 cmp "$work/cmake.png" "$work/shared.png"
