@@ -15,9 +15,15 @@
 
 // A clone's definition: compiled for one level's instructions. Its body is an
 // always-inline template, so that all it calls is compiled for that level.
+// A clone adds its level's features to those the build was made for, so the
+// always-inline bodies (compiled for the build's own) fit into every clone
+// whatever -march the build names; naming a whole level instead would take
+// features away from a build for a higher level or for a processor of its own.
 #if defined(__x86_64__) && defined(__GNUC__)
-#define LIFEBENCH_FOR_V3 [[gnu::target("arch=x86-64-v3")]]
-#define LIFEBENCH_FOR_V4 [[gnu::target("arch=x86-64-v4")]]
+#define LIFEBENCH_FOR_V3 [[gnu::target("popcnt,avx,avx2,bmi,bmi2,f16c,fma,lzcnt,movbe")]]
+#define LIFEBENCH_FOR_V4                                                                      \
+  [[gnu::target("popcnt,avx,avx2,bmi,bmi2,f16c,fma,lzcnt,movbe,avx512f,avx512bw,avx512cd," \
+                "avx512dq,avx512vl")]]
 #else
 #define LIFEBENCH_FOR_V3
 #define LIFEBENCH_FOR_V4
