@@ -1,48 +1,19 @@
-// DecodePcx on any bytes: it either refuses with a reason or gives a picture
-// within the limits whose pixels and palette survive a write and a second
-// read unchanged, and that loads into a board with those pixels. The input
-// is the file.
-#include <algorithm>
+// DecodePcx and ReadPcx on any bytes (the file), checked as
+// picture_reader_checks.h says.
 #include <cstdint>
-#include <string>
 
-#include "fuzz/fuzz_support.h"
-#include "lifebench/files/picture_files.h"
+#include "fuzz/picture_reader_checks.h"
 #include "lifebench/formats/pcx_reader.h"
 #include "lifebench/formats/pcx_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
-  using namespace lifebench::formats;
-  const ImageLimits limits{4096, 1200};  // the row table's 1200 rows
-  DecodedImage image;
-  std::string error;
-  if (!DecodePcx({input, size}, limits, image, error)) {
-    if (error.empty()) lifebench::fuzzing::Fail("refused without a reason");
-    return 0;
-  }
-  if (image.Width == 0 || image.Height == 0 || image.Width > limits.MaxWidth ||
-      image.Height > limits.MaxHeight || image.Pixels.size() != size_t{image.Width} * image.Height)
-    lifebench::fuzzing::Fail("a %u x %u picture with %zu pixels", image.Width, image.Height,
-                             image.Pixels.size());
-  const IndexedImage again{image.Width, image.Height, image.Pixels, image.Palette, image.PerUnitX,
-                           image.PerUnitY};
-  DecodedImage reread;
-  if (!DecodePcx(EncodePcx(again), limits, reread, error))
-    lifebench::fuzzing::Fail("its own encoding refused: %s", error.c_str());
-  if (reread.Pixels != image.Pixels || reread.Palette != image.Palette)
-    lifebench::fuzzing::Fail("the picture changed on a write and a second read");
-
-  // Loaded into a board on the machine, it has the same pixels and palette.
-  lifebench::fuzzing::Pc();
-  lifebench::files::Picture picture;
-  if (!lifebench::files::ReadPcx({input, size}, picture, error))
-    lifebench::fuzzing::Fail("no board for a picture the reader took: %s", error.c_str());
-  const lifebench::graphics::Surface& board = *picture.Board;
-  const auto count = static_cast<uint32_t>(image.Pixels.size());
-  if (board.MaxX + 1 != image.Width || board.MaxY + 1 != image.Height ||
-      picture.Info.Colours != image.Palette ||
-      !std::equal(image.Pixels.begin(), image.Pixels.end(),
-                  lifebench::machine::cpu::ReadRange(board.Selector, board.BaseOffset, count)))
-    lifebench::fuzzing::Fail("the board differs from the picture read");
+  using namespace lifebench;
+  fuzzing::CheckPictureReader(
+      {input, size}, formats::DecodePcx,
+      [](const formats::IndexedImage& image, std::vector<uint8_t>& file) {
+        file = formats::EncodePcx(image);
+        return true;
+      },
+      files::ReadPcx);
   return 0;
 }
