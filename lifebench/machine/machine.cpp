@@ -96,6 +96,11 @@ void Machine::FrameShown(const video::Frame& last) {
   for (Observer* o : observers_) o->FrameShown(last);
 }
 
+void Machine::FirstPicture(const video::Frame& first) {
+  std::lock_guard lock(observing_);
+  for (Observer* o : observers_) o->FirstPicture(first);
+}
+
 // Every library call that needs the machine looks it up here, so a call made
 // before any machine exists stops with this message instead of a crash.
 Machine& Machine::Current() {

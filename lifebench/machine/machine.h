@@ -104,6 +104,8 @@ class Machine {
   /// Tells every observer that the display leaves the graphics mode whose
   /// last picture is `last`.
   void FrameShown(const video::Frame& last);
+  /// Tells every observer the first picture moved in since the mode set.
+  void FirstPicture(const video::Frame& first);
   /// Whether anyone observes the machine (so a picture is worth taking).
   bool Observed() const { return observed_.load(std::memory_order_relaxed); }
 

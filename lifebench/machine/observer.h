@@ -18,6 +18,9 @@ class Observer {
   /// The display is leaving a graphics mode: `last` is the last picture it
   /// showed there.
   virtual void FrameShown(const video::Frame& last) { (void)last; }
+  /// The first picture the program moved into video memory since it set
+  /// the graphics mode is complete: `first` is that picture.
+  virtual void FirstPicture(const video::Frame& first) { (void)first; }
   /// Text is about to go to the host's standard output or error. A front-end
   /// that shares the terminal with them gives it back first.
   virtual void TextComing() {}

@@ -211,15 +211,18 @@ PY
 
   record)
     # A headless run recorded and screenshotted: the recording, decoded by
-    # Pillow, is frames of the board and ends with the screenshot's picture.
-    "$bin" --display=none --record="$work/run.gif" --screenshot="$work/run.png" >"$work/out" 2>"$work/err"
+    # Pillow, is whole generations of a model of the board seeded by --time,
+    # from the seeded board to the screenshot's picture of the count printed.
+    "$bin" --display=none --time=12:34:56.78 --record="$work/run.gif" --screenshot="$work/run.png" \
+      >"$work/out" 2>"$work/err"
     rc=$?
     [[ $rc == 0 ]] || fail "exit status $rc: $(cat "$work/err")"
     [[ ! -s "$work/err" ]] || fail "standard error: $(cat "$work/err")"
     python=/usr/bin/python3  # Debian's, which python3-pil is for
     [[ -x $python ]] || python=python3
-    "$python" "$(dirname "$0")/../../scripts/check_recording.py" "$work/run.gif" "$work/run.png" ||
-      fail "the recording does not match"
+    expect_count "$work/out" "standard output"
+    "$python" "$(dirname "$0")/../../scripts/check_recording.py" "$work/run.gif" "$work/run.png" \
+      12:34:56.78 "$(tr -d '\r\n' <"$work/out")" || fail "the recording does not match"
     ;;
 
   *)

@@ -23,6 +23,7 @@
 #include "lifebench/graphics/surface/row_moves.h"
 #include "lifebench/graphics/surface/stretch_plan.h"
 #include "lifebench/machine/access/cpu.h"
+#include "lifebench/machine/access/picture_move.h"
 #include "lifebench/pmode/program_image.h"
 
 namespace lifebench::graphics {
@@ -136,6 +137,7 @@ uint8_t ScreenSurface::GetPixel(int16_t x, int16_t y) {
 }
 
 void ScreenSurface::PutImage(int16_t x, int16_t y, FlatPointer image) {
+  machine::cpu::PictureMove move;
   if (LinearBuffer) return Surface::PutImage(x, y, image);
   uint16_t width = cpu::Read16(image.Selector, image.Offset + blocks::kImageWidth);
   uint16_t height = cpu::Read16(image.Selector, image.Offset + blocks::kImageHeight);
@@ -168,6 +170,7 @@ void ScreenSurface::GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Fla
 }
 
 void ScreenSurface::PutSprite(int16_t x, int16_t y, FlatPointer sprite) {
+  machine::cpu::PictureMove move;
   if (LinearBuffer) return Surface::PutSprite(x, y, sprite);
   uint16_t table = cpu::Read16(sprite.Selector, sprite.Offset + blocks::kSpriteRowTable);
   uint16_t rows = table / 2;
@@ -247,6 +250,7 @@ void ScreenSurface::Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t
 
 void ScreenSurface::CopySurface(Surface& source) {
   if (source.Selector == 0 || source.Selector == Graphics->VideoSelector) return;
+  machine::cpu::PictureMove move;
   if (LinearBuffer) return Surface::CopySurface(source);
   uint16_t width =
       std::min(static_cast<uint16_t>(source.MaxX + 1), static_cast<uint16_t>(MaxX + 1));
@@ -277,6 +281,7 @@ void ScreenSurface::CopySurface(Surface& source) {
 void ScreenSurface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, int16_t x1,
                              int16_t y1, int16_t x2, int16_t y2) {
   if (source.Selector == 0 || source.Selector == Graphics->VideoSelector) return;
+  machine::cpu::PictureMove move;
   if (LinearBuffer) return Surface::CopyRect(dest_x, dest_y, source, x1, y1, x2, y2);
   auto width = static_cast<uint16_t>(x2 - x1 + 1);
   for (uint32_t r = U(y1); r <= U(y2); ++r)
@@ -286,6 +291,7 @@ void ScreenSurface::CopyRect(int16_t dest_x, int16_t dest_y, Surface& source, in
 
 void ScreenSurface::StretchCopy(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Surface& source,
                                 int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2) {
+  machine::cpu::PictureMove move;
   if (LinearBuffer) return Surface::StretchCopy(x1, y1, x2, y2, source, sx1, sy1, sx2, sy2);
   StretchPlan plan;
   if (!PlanStretch(x1, y1, x2, y2, sx1, sy1, sx2, sy2, MaxX, MaxY, plan)) return;

@@ -5,6 +5,7 @@
 
 #include "lifebench/host/capture/screenshot.h"
 #include "lifebench/host/output_file.h"
+#include "lifebench/host/whole_frames.h"
 #include "lifebench/machine/machine.h"
 #include "lifebench/machine/video/video_adapter.h"
 
@@ -17,6 +18,7 @@ std::string CheckRecordingPath(const std::string& path) {
 
 Recording::Recording(machine::Machine& machine, bool sampled_by_caller, int frames_per_second)
     : machine_(machine), last_(machine), start_(machine.Interrupts().Now()) {
+  machine.Observe(*this);
   if (sampled_by_caller) return;
   const std::chrono::microseconds period(1000000 /
                                          std::clamp(frames_per_second, 1, kMaxFramesPerSecond));
@@ -31,7 +33,31 @@ Recording::Recording(machine::Machine& machine, bool sampled_by_caller, int fram
   });
 }
 
-Recording::~Recording() { Stop(); }
+// The machine calls its observers with them locked: the lock here is let go
+// first.
+Recording::~Recording() {
+  Stop();
+  bool observing = false;
+  {
+    std::lock_guard lock(mutex_);
+    observing = observing_;
+  }
+  if (observing) machine_.Unobserve(*this);
+}
+
+void Recording::Stopping() {
+  std::lock_guard lock(mutex_);
+  observing_ = false;
+}
+
+// Whatever was sampled before (the cleared screen) is dropped: the recording
+// begins with this picture.
+void Recording::FirstPicture(const machine::video::Frame& first) {
+  std::lock_guard lock(mutex_);
+  animation_.emplace();
+  animation_->Add(ImageOf(first), NowCs());
+  first_moves_ = first.Moves;
+}
 
 void Recording::Stop() {
   {
@@ -49,11 +75,13 @@ uint32_t Recording::NowCs() const {
 }
 
 void Recording::TakeFrame() {
-  machine::video::Frame frame = machine_.Video().Snapshot();
-  if (!frame.Valid()) return;
-  uint32_t at = NowCs();
+  // A frame torn by every take is skipped: the one before stays on.
+  std::optional<machine::video::Frame> frame = TakeWholeFrame(machine_.Video());
+  if (!frame || !frame->Valid()) return;
+  // Timed under the lock, so that times come in the order frames are added.
   std::lock_guard lock(mutex_);
-  animation_.Add(ImageOf(frame), at);  // false for a picture of another size: left out
+  if (first_moves_ && frame->Moves < *first_moves_) return;  // taken before the first picture
+  animation_->Add(ImageOf(*frame), NowCs());  // false for a picture of another size: left out
 }
 
 bool Recording::Finish(const std::string& path, std::string& error) {
@@ -63,9 +91,9 @@ bool Recording::Finish(const std::string& path, std::string& error) {
   uint32_t now = NowCs();
   {
     std::lock_guard lock(mutex_);
-    if (last.Valid()) animation_.Add(ImageOf(last), now);
-    if (!animation_.Finish(now, bytes)) {
-      error = animation_.Frames() == 0 ? "no picture was shown to record"
+    if (last.Valid()) animation_->Add(ImageOf(last), now);
+    if (!animation_->Finish(now, bytes)) {
+      error = animation_->Frames() == 0 ? "no picture was shown to record"
                                        : "the GIF encoder failed (out of memory?)";
       return false;
     }

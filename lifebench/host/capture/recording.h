@@ -1,14 +1,18 @@
 /// @file
-/// A recording of the pictures a run shows, kept as an animated GIF: the frames
-/// are taken from the adapter up to 50 times a second, timed by the machine's clock,
-/// and the last picture shown before text mode (the one a screenshot saves)
-/// ends it. Frames of a mode of another size than the first are left out.
+/// A recording of the pictures a run shows, kept as an animated GIF: it starts
+/// with the first picture the program moved into video memory (caught as the
+/// move ends, not by sampling), goes on with whole frames taken from the
+/// adapter up to 50 times a second, timed by the machine's clock, and ends
+/// with the last picture shown before text mode (the one a screenshot saves).
+/// Frames of a mode of another size than the first are left out. A program
+/// that never moves a picture in is recorded from the start.
 /// The file is written whole or not at all (see output_file.h).
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,7 +25,7 @@ namespace lifebench::host::capture {
 std::string CheckRecordingPath(const std::string& path);
 
 /// Takes frames from the moment it is made until Finish.
-class Recording {
+class Recording final : machine::Observer {
  public:
   /// How often the frames are taken at most: 50 a second.
   static constexpr int kMaxFramesPerSecond = 50;
@@ -47,14 +51,19 @@ class Recording {
  private:
   void Stop();
   uint32_t NowCs() const;
+  void FirstPicture(const machine::video::Frame& first) override;
+  void Stopping() override;
 
   machine::Machine& machine_;
   LastPicture last_;  ///< the picture that ends the recording
   const std::chrono::steady_clock::time_point start_;
-  std::mutex mutex_;  ///< the animation, and stop_
+  std::mutex mutex_;  ///< the animation, first_moves_, observing_ and stop_
   std::condition_variable wake_;
   bool stop_ = false;
-  formats::GifAnimation animation_;
+  bool observing_ = true;  ///< false once the machine has stopped
+  /// The move count of the first picture: frames sampled before it are left out.
+  std::optional<uint32_t> first_moves_;
+  std::optional<formats::GifAnimation> animation_{std::in_place};
   std::thread thread_;
 };
 

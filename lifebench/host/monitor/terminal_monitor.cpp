@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@
 #include "lifebench/host/monitor/monitors.h"
 #include "lifebench/host/monitor/terminal_painter.h"
 #include "lifebench/host/monitor/terminal_picture.h"
+#include "lifebench/host/whole_frames.h"
 #include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/machine/host_fd.h"
 #include "lifebench/machine/startup_error.h"
@@ -268,11 +270,13 @@ class TerminalMonitor : public Monitor {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    machine::video::Frame frame;
     while (!stop_) {
       auto next = std::chrono::steady_clock::now() + kFramePeriod;
       {
         std::lock_guard lock(terminal_mutex_);
-        machine::video::Frame frame = adapter_.Snapshot();
+        // A frame torn by every take leaves the last whole one on.
+        if (std::optional<machine::video::Frame> whole = TakeWholeFrame(adapter_)) frame = *whole;
         g_busy = true;
         if (g_ending || g_stopping) {
           // A signal handler has the terminal: the process is ending or stopping.

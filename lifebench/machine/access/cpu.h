@@ -141,6 +141,13 @@ struct Processor {
   std::atomic<bool> StopCarried{false};
   /// The machine it belongs to; null for the one of no machine.
   Machine* Owner = nullptr;
+  /// Bumped before and after every block move of a picture into video
+  /// memory (PictureMove): odd while one is under way, so a front-end that
+  /// reads the same count before and after its copy knows it is whole.
+  std::atomic<uint32_t> PictureMoves{0};
+  /// Set while a front-end waits for the first picture moved in after a
+  /// graphics mode set; the move that ends then tells the machine.
+  std::atomic<bool> FirstPictureWanted{false};
 };
 
 /// The processor of the machine that exists, if any, at a fixed address, so

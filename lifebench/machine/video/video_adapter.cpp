@@ -68,6 +68,8 @@ void VideoAdapter::SetModeLocked(const DisplayMode& mode, bool clear) {
   }
   mode_ = mode;
   ++mode_serial_;
+  machine_.Processor().FirstPictureWanted.store(mode.Graphics && machine_.Observed(),
+                                                std::memory_order_relaxed);
   memory_->MoveWindow(0, 0);
   memory_->MoveWindow(1, 0);
   ports_->SetDac(DefaultDac());
@@ -80,16 +82,28 @@ Frame VideoAdapter::SnapshotLocked() const {
   frame.Dac = ports_->Dac();
   if (!mode_.Graphics) return frame;
   frame.Pixels.resize(size_t{mode_.Width} * mode_.Height);
+  // The program's moves bump the count before and after (cpu::PictureMove):
+  // the same even count on both sides of the copy means no move ran in it.
+  const std::atomic<uint32_t>& moves = machine_.Processor().PictureMoves;
+  frame.Moves = moves.load(std::memory_order_acquire);
   const uint8_t* vram = memory_->ScanHost();
   for (uint32_t y = 0; y < mode_.Height; ++y)
     std::memcpy(&frame.Pixels[size_t{y} * mode_.Width], vram + size_t{y} * mode_.BytesPerRow,
                 mode_.Width);
+  std::atomic_thread_fence(std::memory_order_acquire);
+  frame.Whole = (frame.Moves & 1) == 0 && moves.load(std::memory_order_relaxed) == frame.Moves;
   return frame;
 }
 
 Frame VideoAdapter::Snapshot() const {
   std::lock_guard lock(mutex_);
   return SnapshotLocked();
+}
+
+void VideoAdapter::FirstPictureMoved() {
+  machine_.Processor().FirstPictureWanted.store(false, std::memory_order_relaxed);
+  Frame first = Snapshot();
+  if (first.Valid()) machine_.FirstPicture(first);
 }
 
 }  // namespace lifebench::machine::video

@@ -45,6 +45,11 @@ struct Frame {
   std::vector<uint8_t> Pixels;  ///< Width × Height palette indices, rows top down
   DacTable Dac{};               ///< 6-bit red, green, blue per index
   uint64_t ModeSerial = 0;      ///< changes with every mode set
+  /// The picture-move count (cpu::PictureMove) when it was taken.
+  uint32_t Moves = 0;
+  /// No picture move ran while it was taken: it shows one picture, not the
+  /// top of one and the bottom of the one before.
+  bool Whole = true;
   /// Whether it holds a graphics picture.
   bool Valid() const { return Mode.Graphics && !Pixels.empty(); }
 };
@@ -76,8 +81,12 @@ class VideoAdapter {
   DisplayMode Mode() const;
   /// Changes with every mode set.
   uint64_t ModeSerial() const;
-  /// The current picture; not Valid() in text mode.
+  /// The current picture; not Valid() in text mode. Taken without holding
+  /// the program up: a move that runs meanwhile leaves it not Whole.
   Frame Snapshot() const;
+  /// Called when the first picture since the mode set has been moved in:
+  /// tells the observers (machine::Observer::FirstPicture).
+  void FirstPictureMoved();
 
   /// Window positions set through 4F05h or the window function, since start.
   uint64_t WindowMoves() const { return window_moves_; }

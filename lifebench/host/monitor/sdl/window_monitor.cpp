@@ -18,6 +18,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "lifebench/host/capture/screenshot.h"
 #include "lifebench/host/monitor/monitors.h"
 #include "lifebench/host/monitor/terminal_picture.h"
+#include "lifebench/host/whole_frames.h"
 #include "lifebench/machine/devices/key_codes.h"
 #include "lifebench/machine/startup_error.h"
 #include "lifebench/machine/video/video_adapter.h"
@@ -199,6 +201,7 @@ class WindowMonitor : public Monitor {
     WindowScale scale;
     bool shown = false;
     std::vector<uint32_t> pixels;
+    machine::video::Frame frame;
     auto next = std::chrono::steady_clock::now();
     while (!stop_) {
       SDL_Event event;
@@ -214,7 +217,8 @@ class WindowMonitor : public Monitor {
           Key(SDL_SCANCODE_ESCAPE, true);
         }
       }
-      machine::video::Frame frame = adapter_.Snapshot();
+      // A frame torn by every take leaves the last whole one on.
+      if (std::optional<machine::video::Frame> whole = TakeWholeFrame(adapter_)) frame = *whole;
       double hz = frame.Mode.RefreshHz > 0 ? frame.Mode.RefreshHz : 60;
       if (!frame.Valid()) {
         if (shown) SDL_HideWindow(window);
