@@ -19,6 +19,7 @@ void Bind(Machine* machine) {
   if (machine == nullptr) {
     cpu::g_processor.Segments.Clear();
     cpu::g_processor.StopCarried.store(false);
+    cpu::g_processor.FirstPictureWanted.store(false);
   }
   cpu::g_processor.Owner = machine;
 }

@@ -22,14 +22,14 @@ void FirstPictureMoved();
 /// move early ends it too).
 class PictureMove {
  public:
-  PictureMove() : moves_(g_processor->PictureMoves) {
-    moves_.store(moves_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  PictureMove() {
+    Bump(std::memory_order_relaxed);
     // The count is odd before any byte of the picture changes.
     std::atomic_thread_fence(std::memory_order_release);
   }
   ~PictureMove() {
-    moves_.store(moves_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    if (g_processor->FirstPictureWanted.load(std::memory_order_relaxed)) [[unlikely]]
+    Bump(std::memory_order_release);
+    if (g_processor.FirstPictureWanted.load(std::memory_order_relaxed)) [[unlikely]]
       FirstPictureMoved();
   }
   /// Not copyable: one move, one pair of bumps.
@@ -39,7 +39,7 @@ class PictureMove {
   /// @}
 
  private:
-  std::atomic<uint32_t>& moves_;
+  static void Bump(std::memory_order order) { g_processor.PictureMoves.fetch_add(1, order); }
 };
 
 }  // namespace lifebench::machine::cpu

@@ -46,7 +46,8 @@ class VideoMemory {
   uint8_t* Host() const { return host_; }
   /// The same memory through a read-only mapping of its own, for the monitors:
   /// they scan it while the program draws, with no lock, as a CRT scans the
-  /// memory the processor writes (a frame may show a half-drawn picture).
+  /// memory the processor writes; the picture-move count
+  /// (cpu::PictureMove) tells them whether a copy of it is whole.
   /// Reads through it are not accesses to the program's objects.
   const uint8_t* ScanHost() const { return scan_; }
 

@@ -74,6 +74,41 @@ TEST_F(Recording, FramesAreTimedByTheMachinesClockAndEndWithTheLastPictureShown)
   EXPECT_EQ(d.Frames.back().Shown, rgb);
 }
 
+// The cleared screen sampled before the program's first picture is dropped;
+// that picture is caught as its move ends, between two samples.
+TEST_F(Recording, StartsWithTheFirstPictureMovedIn) {
+  graphics::Surface board;
+  board.Init();
+  ASSERT_TRUE(board.Allocate(320, 200));
+  board.PutPixel(5, 6, 1);
+  host::capture::Recording recording(Pc(), true);
+  screen.Init();
+  ASSERT_TRUE(screen.InitMode(0x13));
+  recording.TakeFrame();  // the cleared screen
+  Pc().Interrupts().Tick(2);
+  screen.CopySurface(board);
+  board.PutPixel(7, 8, 1);
+  screen.CopySurface(board);  // not sampled
+  Pc().Interrupts().Tick(2);
+  board.PutPixel(9, 10, 1);
+  screen.CopySurface(board);
+  recording.TakeFrame();
+  screen.Done();
+  board.Done();
+  std::string error;
+  ASSERT_TRUE(recording.Finish(path_, error)) << error;
+
+  testing_support::Decoded d = Decode(Written());
+  ASSERT_EQ(d.Frames.size(), 2u);
+  auto lit = [](const testing_support::Decoded::Frame& f, int x, int y) {
+    const uint8_t* rgb = &f.Shown[(size_t{320} * y + x) * 3];
+    return rgb[0] + rgb[1] + rgb[2] != 0;
+  };
+  EXPECT_TRUE(lit(d.Frames[0], 5, 6));
+  EXPECT_FALSE(lit(d.Frames[0], 7, 8));
+  EXPECT_TRUE(lit(d.Frames[1], 9, 10));
+}
+
 TEST_F(Recording, NothingShownWritesNoFile) {
   host::capture::Recording recording(Pc(), true);
   recording.TakeFrame();
