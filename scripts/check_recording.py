@@ -9,7 +9,7 @@ in black and cyan only, and its last frame must be the screenshot's picture.
 Given the run's --time (HH:MM:SS.hh, which seeds the board) and the count it
 printed, every frame must also be one generation of a model of the board, the
 generations never going back: the first frame the seeded board (generation 0),
-the last one generation COUNT. A frame that is no generation (the top of one
+the last one the picture of generation COUNT. A frame that is no generation (the top of one
 picture over the bottom of another) fails.
 """
 import sys
@@ -107,8 +107,12 @@ def match_generations(frames, time, count):
             raise SystemExit(f"frame {index} is no generation from {start} to {count}")
         if index == 1 and generation != 0:
             raise SystemExit(f"the first frame is generation {generation}, not the seeded board")
-    if generation != count:
-        raise SystemExit(f"the last frame is generation {generation}, not {count}")
+    # A board that has settled repeats itself, so the last frame may have
+    # matched an earlier generation of the same picture.
+    while generation < count:
+        generation, board = generation + 1, next(model)
+    if board != frames[-1]:
+        raise SystemExit(f"the last frame is not generation {count}")
 
 
 def main():

@@ -55,7 +55,8 @@ void Recording::Stopping() {
 void Recording::FirstPicture(const machine::video::Frame& first) {
   std::lock_guard lock(mutex_);
   animation_.emplace();
-  animation_->Add(ImageOf(first), NowCs());
+  first_cs_ = NowCs();
+  animation_->Add(ImageOf(first), first_cs_);
   first_moves_ = first.Moves;
 }
 
@@ -80,8 +81,13 @@ void Recording::TakeFrame() {
   if (!frame || !frame->Valid()) return;
   // Timed under the lock, so that times come in the order frames are added.
   std::lock_guard lock(mutex_);
-  if (first_moves_ && frame->Moves < *first_moves_) return;  // taken before the first picture
-  animation_->Add(ImageOf(*frame), NowCs());  // false for a picture of another size: left out
+  const uint32_t now = NowCs();
+  if (first_moves_) {
+    if (frame->Moves < *first_moves_) return;  // taken before the first picture
+    // A frame sooner than the animation's shortest delay would replace it.
+    if (now < first_cs_ + formats::GifAnimation::kShortestDelayCs) return;
+  }
+  animation_->Add(ImageOf(*frame), now);  // false for a picture of another size: left out
 }
 
 bool Recording::Finish(const std::string& path, std::string& error) {

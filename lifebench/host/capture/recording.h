@@ -63,6 +63,7 @@ class Recording final : machine::Observer {
   bool observing_ = true;  ///< false once the machine has stopped
   /// The move count of the first picture: frames sampled before it are left out.
   std::optional<uint32_t> first_moves_;
+  uint32_t first_cs_ = 0;  ///< when the first picture came
   std::optional<formats::GifAnimation> animation_{std::in_place};
   std::thread thread_;
 };

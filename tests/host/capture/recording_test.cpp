@@ -75,7 +75,8 @@ TEST_F(Recording, FramesAreTimedByTheMachinesClockAndEndWithTheLastPictureShown)
 }
 
 // The cleared screen sampled before the program's first picture is dropped;
-// that picture is caught as its move ends, between two samples.
+// that picture is caught as its move ends, between two samples, and a sample
+// too soon after it to be a frame of its own does not replace it.
 TEST_F(Recording, StartsWithTheFirstPictureMovedIn) {
   graphics::Surface board;
   board.Init();
@@ -88,7 +89,8 @@ TEST_F(Recording, StartsWithTheFirstPictureMovedIn) {
   Pc().Interrupts().Tick(2);
   screen.CopySurface(board);
   board.PutPixel(7, 8, 1);
-  screen.CopySurface(board);  // not sampled
+  screen.CopySurface(board);
+  recording.TakeFrame();  // in the same hundredth of a second
   Pc().Interrupts().Tick(2);
   board.PutPixel(9, 10, 1);
   screen.CopySurface(board);
