@@ -111,6 +111,10 @@ struct WindowScale {
   int Down = 1;
 };
 
+// How long Escape is held when the window is closed or the display lost, as
+// a hand would hold it: the program looks for a key down once per generation.
+constexpr std::chrono::milliseconds kEscapeHeld{200};
+
 // The running window monitor, for the X I/O error handler; one at a time.
 std::atomic<WindowMonitor*> g_window{nullptr};
 
@@ -123,12 +127,29 @@ std::atomic<WindowMonitor*> g_window{nullptr};
 // one SDL loaded, found by name rather than linked.
 int OnDisplayLost(void* display);
 
+// Xlib calls this for a failed request, on the thread that made it; its own
+// handler ends the process. While the monitor runs, the failure its requests
+// meet is a window destroyed from outside (xdotool windowclose, a killed
+// window): that ends the run as closing the window does, and later failures
+// of the dead window are let pass.
+int OnRequestFailed(void* display, void* error);
+using RequestFailedHandler = int (*)(void*, void*);
+RequestFailedHandler g_previous_request_handler = nullptr;
+// Set once the window is gone: the failures of its teardown are let pass too.
+std::atomic<bool> g_window_gone{false};
+
 void WatchForLostDisplay() {
   using Handler = int (*)(void*);
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (xlib == nullptr) return;  // not on X (Wayland): nothing to watch
   auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
   if (set != nullptr) set(OnDisplayLost);
+  auto set_request = reinterpret_cast<RequestFailedHandler (*)(RequestFailedHandler)>(
+      dlsym(xlib, "XSetErrorHandler"));
+  if (set_request != nullptr) {
+    RequestFailedHandler previous = set_request(OnRequestFailed);
+    if (previous != OnRequestFailed) g_previous_request_handler = previous;
+  }
   dlclose(xlib);
 }
 
@@ -155,12 +176,18 @@ class WindowMonitor : public Monitor {
   // On the monitor's thread, from OnDisplayLost.
   [[noreturn]] void LoseDisplay() {
     lost_ = true;
-    // Held for a while, as a hand would: the program looks for a key down
-    // once per generation.
     Key(SDL_SCANCODE_ESCAPE, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(kEscapeHeld);
     Key(SDL_SCANCODE_ESCAPE, true);
     for (;;) pause();
+  }
+  // On the monitor's thread, from OnRequestFailed: Escape held once.
+  void WindowGone() {
+    g_window_gone = true;
+    if (gone_.exchange(true)) return;
+    Key(SDL_SCANCODE_ESCAPE, false);
+    std::this_thread::sleep_for(kEscapeHeld);
+    Key(SDL_SCANCODE_ESCAPE, true);
   }
   MonitorKind Kind() const override { return MonitorKind::kWindow; }
   void SetKeySink(KeySink sink) override {
@@ -202,6 +229,8 @@ class WindowMonitor : public Monitor {
     bool shown = false;
     std::vector<uint32_t> pixels;
     machine::video::Frame frame;
+    // When Escape, pressed as the window was closed, goes up; never while not.
+    auto escape_up = std::chrono::steady_clock::time_point::max();
     auto next = std::chrono::steady_clock::now();
     while (!stop_) {
       SDL_Event event;
@@ -212,10 +241,14 @@ class WindowMonitor : public Monitor {
           Key(event.key.keysym.scancode, false);
         } else if (event.type == SDL_KEYUP) {
           Key(event.key.keysym.scancode, true);
-        } else if (event.type == SDL_QUIT) {
+        } else if (event.type == SDL_QUIT && escape_up == decltype(escape_up)::max()) {
           Key(SDL_SCANCODE_ESCAPE, false);
-          Key(SDL_SCANCODE_ESCAPE, true);
+          escape_up = std::chrono::steady_clock::now() + kEscapeHeld;
         }
+      }
+      if (std::chrono::steady_clock::now() >= escape_up) {
+        Key(SDL_SCANCODE_ESCAPE, true);
+        escape_up = decltype(escape_up)::max();
       }
       // A frame torn by every take leaves the last whole one on.
       if (std::optional<machine::video::Frame> whole = TakeWholeFrame(adapter_)) frame = *whole;
@@ -265,6 +298,9 @@ class WindowMonitor : public Monitor {
       if (next < now) next = now;
       std::this_thread::sleep_until(next);
     }
+    // A window destroyed from outside is not destroyed again: its requests
+    // would fail. The process's end takes what is left.
+    if (gone_) return;
     if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -321,6 +357,7 @@ class WindowMonitor : public Monitor {
   std::atomic<bool> stop_{false};
   std::atomic<uint64_t> frames_{0};
   std::atomic<bool> lost_{false};
+  std::atomic<bool> gone_{false};  ///< the window was destroyed from outside
   std::mutex sink_mutex_;
   KeySink sink_;
 };
@@ -328,6 +365,15 @@ class WindowMonitor : public Monitor {
 int OnDisplayLost(void*) {
   if (WindowMonitor* window = g_window.load()) window->LoseDisplay();
   for (;;) pause();
+}
+
+int OnRequestFailed(void* display, void* error) {
+  if (WindowMonitor* window = g_window.load()) {
+    window->WindowGone();
+    return 0;
+  }
+  if (g_window_gone) return 0;
+  return g_previous_request_handler != nullptr ? g_previous_request_handler(display, error) : 0;
 }
 
 }  // namespace
