@@ -143,8 +143,9 @@ struct Processor {
   Machine* Owner = nullptr;
   /// Bumped before and after every block move of a picture into video
   /// memory (PictureMove): odd while one is under way, so a front-end that
-  /// reads the same count before and after its copy knows it is whole.
-  std::atomic<uint32_t> PictureMoves{0};
+  /// reads the same count before and after its copy knows it is whole
+  /// (mutable: a reader's second read is an add of 0, see VideoAdapter).
+  mutable std::atomic<uint32_t> PictureMoves{0};
   /// Set while a front-end waits for the first picture moved in after a
   /// graphics mode set; the move that ends then tells the machine.
   std::atomic<bool> FirstPictureWanted{false};

@@ -22,11 +22,11 @@ void FirstPictureMoved();
 /// move early ends it too).
 class PictureMove {
  public:
-  PictureMove() {
-    Bump(std::memory_order_relaxed);
-    // The count is odd before any byte of the picture changes.
-    std::atomic_thread_fence(std::memory_order_release);
-  }
+  // The count is odd before any byte of the picture changes: the bump's
+  // acquire half keeps the move's stores after it. (No fence: the thread
+  // sanitizer cannot follow fences, and on x86 the bump is the same lock
+  // xadd either way.)
+  PictureMove() { Bump(std::memory_order_acq_rel); }
   ~PictureMove() {
     Bump(std::memory_order_release);
     if (g_processor.FirstPictureWanted.load(std::memory_order_relaxed)) [[unlikely]]

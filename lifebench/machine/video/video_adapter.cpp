@@ -84,14 +84,16 @@ Frame VideoAdapter::SnapshotLocked() const {
   frame.Pixels.resize(size_t{mode_.Width} * mode_.Height);
   // The program's moves bump the count before and after (cpu::PictureMove):
   // the same even count on both sides of the copy means no move ran in it.
-  const std::atomic<uint32_t>& moves = machine_.Processor().PictureMoves;
+  std::atomic<uint32_t>& moves = machine_.Processor().PictureMoves;
   frame.Moves = moves.load(std::memory_order_acquire);
   const uint8_t* vram = memory_->ScanHost();
   for (uint32_t y = 0; y < mode_.Height; ++y)
     std::memcpy(&frame.Pixels[size_t{y} * mode_.Width], vram + size_t{y} * mode_.BytesPerRow,
                 mode_.Width);
-  std::atomic_thread_fence(std::memory_order_acquire);
-  frame.Whole = (frame.Moves & 1) == 0 && moves.load(std::memory_order_relaxed) == frame.Moves;
+  // Read with a release half (an add of 0), so that the copy's loads stay
+  // before it.
+  const uint32_t after = moves.fetch_add(0, std::memory_order_acq_rel);
+  frame.Whole = (frame.Moves & 1) == 0 && after == frame.Moves;
   return frame;
 }
 

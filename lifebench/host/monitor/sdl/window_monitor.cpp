@@ -179,6 +179,7 @@ class WindowMonitor : public Monitor {
     Key(SDL_SCANCODE_ESCAPE, false);
     std::this_thread::sleep_for(kEscapeHeld);
     Key(SDL_SCANCODE_ESCAPE, true);
+    parked_.store(true, std::memory_order_release);  // the monitor may go from here on
     for (;;) pause();
   }
   // On the monitor's thread, from OnRequestFailed: Escape held once.
@@ -201,7 +202,13 @@ class WindowMonitor : public Monitor {
     stop_ = true;
     g_window = nullptr;
     // A thread held in OnDisplayLost never ends; the process's end takes it.
-    if (lost_ && thread_.joinable()) thread_.detach();
+    // The run may end at its first key, while it still presses the second:
+    // this monitor must outlive that.
+    if (lost_) {
+      while (!parked_.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (thread_.joinable()) thread_.detach();
+    }
     if (thread_.joinable()) thread_.join();
   }
 
@@ -358,6 +365,7 @@ class WindowMonitor : public Monitor {
   std::atomic<uint64_t> frames_{0};
   std::atomic<bool> lost_{false};
   std::atomic<bool> gone_{false};  ///< the window was destroyed from outside
+  std::atomic<bool> parked_{false};  ///< a lost display's keys all pressed
   std::mutex sink_mutex_;
   KeySink sink_;
 };
