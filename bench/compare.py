@@ -144,11 +144,11 @@ def highest_level():
     return highest
 
 
-def levels_to_run(spec):
+def levels_to_run(named):
     """The levels --levels names; "all" is every level up to the processor's."""
-    if spec == "all":
+    if named == "all":
         return LEVELS[:LEVELS.index(highest_level()) + 1]
-    levels = spec.split(",")
+    levels = named.split(",")
     for level in levels:
         if level not in LEVELS:
             sys.exit(f"compare.py: --levels: {level!r} is not one of {', '.join(LEVELS)} or all")
