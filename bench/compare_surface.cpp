@@ -132,8 +132,7 @@ void FillRectGroup(Size size, const std::string& case_name, std::vector<Rect> re
 // (0: left zero), for the copies' pixman_image_composite peer: PIXMAN_OP_SRC
 // from a8 to a8 moves the bytes as they are.
 struct PixmanImage {
-  PixmanImage(Size size, int seed)
-      : Pixels(Bytes(size)), Image(size, Pixels.data(), size.Width) {
+  PixmanImage(Size size, int seed) : Pixels(Bytes(size)), Image(size, Pixels.data(), size.Width) {
     if (seed != 0) Scribble(Pixels.data(), Pixels.size(), seed);
   }
   peers::HostBuffer Pixels;
@@ -211,14 +210,14 @@ void CopyRectGroup(Size size, const std::string& case_name, std::vector<figures:
               auto to = std::make_shared<PixmanImage>(size, 0);
               auto body = [from, to, shared] {
                 for (const auto& m : *shared)
-                  pixman_image_composite(PIXMAN_OP_SRC, from->Image.get(), nullptr,
-                                         to->Image.get(), m.From.X1, m.From.Y1, 0, 0, m.ToX,
-                                         m.ToY, static_cast<uint16_t>(m.From.Width()),
+                  pixman_image_composite(PIXMAN_OP_SRC, from->Image.get(), nullptr, to->Image.get(),
+                                         m.From.X1, m.From.Y1, 0, 0, m.ToX, m.ToY,
+                                         static_cast<uint16_t>(m.From.Width()),
                                          static_cast<uint16_t>(m.From.Height()));
               };
               body();
-              comparison::KeepPicture(group + "/pixman_composite", to->Pixels.data(),
-                                      size.Width, size.Height);
+              comparison::KeepPicture(group + "/pixman_composite", to->Pixels.data(), size.Width,
+                                      size.Height);
               return body;
             })
       .Ours([size, shared, group](comparison::Setup& state) -> Body {

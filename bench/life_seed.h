@@ -13,9 +13,9 @@ inline constexpr uint32_t kLifeSeed = 20261222;
 // hundredths in the upper half, hours and minutes in the lower, then ten
 // draws discarded.
 inline uint32_t SeedAfterStartUp(const lifebench::machine::TimeOfDay& time) {
-  lifebench::life::RandomCells->RandSeed =
-      uint32_t{time.Seconds} << 24 | uint32_t{time.Hundredths} << 16 |
-      uint32_t{time.Hours} << 8 | time.Minutes;
+  lifebench::life::RandomCells->RandSeed = uint32_t{time.Seconds} << 24 |
+                                           uint32_t{time.Hundredths} << 16 |
+                                           uint32_t{time.Hours} << 8 | time.Minutes;
   for (int i = 0; i < 10; ++i) lifebench::life::Random(65535);
   return lifebench::life::RandomCells->RandSeed;
 }

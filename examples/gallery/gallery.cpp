@@ -83,7 +83,7 @@ void DrawGallery() {
     const int x = left + static_cast<int>(k % kColumns) * (kPanelWidth + kGap);
     const int y = top + static_cast<int>(k / kColumns) * (kPanelHeight + kLabelHeight + kRowGap);
     board.DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y - kLabelHeight),
-             kPanels[k].Label, kWhite);
+                   kPanels[k].Label, kWhite);
     board.Rectangle(static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1),
                     static_cast<int16_t>(x + kPanelWidth), static_cast<int16_t>(y + kPanelHeight),
                     kFrame);

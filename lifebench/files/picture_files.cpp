@@ -69,7 +69,8 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
   if (size > kLargestFile) return Refuse(error, path, "too large for a picture file");
   bytes.resize(static_cast<size_t>(size));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Refuse(error, path, "cannot be read");
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    return Refuse(error, path, "cannot be read");
   return true;
 }
 
@@ -85,7 +86,8 @@ bool ToBoard(formats::DecodedImage& image, Picture& picture, std::string& error)
   std::memcpy(machine::cpu::WriteRange(board->Selector, board->BaseOffset, size),
               image.Pixels.data(), size);
   for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c) board->Palette[i][c] = static_cast<uint8_t>(image.Palette[3 * i + c] >> 2);
+    for (int c = 0; c < 3; ++c)
+      board->Palette[i][c] = static_cast<uint8_t>(image.Palette[3 * i + c] >> 2);
   picture.Board = std::move(board);
   picture.Info = {image.Palette, image.PerUnitX, image.PerUnitY};
   return true;

@@ -11,8 +11,8 @@ namespace lifebench::formats {
 struct DecodedImage {
   uint16_t Width = 0;
   uint16_t Height = 0;
-  std::vector<uint8_t> Pixels;         // Width × Height palette indices, rows top down
-  std::array<uint8_t, 768> Palette{};  // red, green, blue (0 to 255) of each index
+  std::vector<uint8_t> Pixels;          // Width × Height palette indices, rows top down
+  std::array<uint8_t, 768> Palette{};   // red, green, blue (0 to 255) of each index
   uint32_t PerUnitX = 1, PerUnitY = 1;  // the pixel aspect, as IndexedImage has it
 };
 

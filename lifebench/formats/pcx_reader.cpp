@@ -52,7 +52,8 @@ bool DecodePcx(std::span<const uint8_t> file, const ImageLimits& limits, Decoded
   if (file[file.size() - kPaletteBlock] != kPaletteMark)
     return Refuse(error, "no 256-colour palette at the end");
 
-  const std::span<const uint8_t> packed = file.subspan(kHeader, file.size() - kHeader - kPaletteBlock);
+  const std::span<const uint8_t> packed =
+      file.subspan(kHeader, file.size() - kHeader - kPaletteBlock);
   const uint64_t unpacked = uint64_t{line_bytes} * height;
   // No token gives more than 63 bytes: a stream too short for the picture is
   // refused before its pixels are allocated.
@@ -68,8 +69,8 @@ bool DecodePcx(std::span<const uint8_t> file, const ImageLimits& limits, Decoded
   uint64_t produced = 0;
   while (produced < unpacked) {
     if (at >= packed.size())
-      return Refuse(error, "truncated: the pixel data ends in row " +
-                               std::to_string(produced / line_bytes));
+      return Refuse(
+          error, "truncated: the pixel data ends in row " + std::to_string(produced / line_bytes));
     uint8_t value = packed[at++];
     uint32_t count = 1;
     if (value >= kPcxRunMark) {

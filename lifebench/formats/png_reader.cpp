@@ -111,8 +111,8 @@ bool DecodePng(std::span<const uint8_t> file, const ImageLimits& limits, Decoded
   if (read) png_get_PLTE(png, info, &entries, &count);
   png_uint_32 per_x = 1, per_y = 1;
   int unit = 0;
-  const bool shaped = read && png_get_pHYs(png, info, &per_x, &per_y, &unit) != 0 && per_x > 0 &&
-                      per_y > 0;
+  const bool shaped =
+      read && png_get_pHYs(png, info, &per_x, &per_y, &unit) != 0 && per_x > 0 && per_y > 0;
   std::array<uint8_t, 768> palette{};
   for (int i = 0; i < count; ++i) {
     palette[3 * i] = entries[i].red;
@@ -121,8 +121,8 @@ bool DecodePng(std::span<const uint8_t> file, const ImageLimits& limits, Decoded
   }
   png_destroy_read_struct(&png, &info, nullptr);
   if (!read) return Refuse(error, std::string("damaged: ") + reading.Message);
-  const auto past = std::find_if(pixels.begin(), pixels.end(),
-                                 [count](uint8_t index) { return index >= count; });
+  const auto past =
+      std::find_if(pixels.begin(), pixels.end(), [count](uint8_t index) { return index >= count; });
   if (past != pixels.end())
     return Refuse(error, "a pixel of colour " + std::to_string(*past) + " past the palette's " +
                              std::to_string(count) + " entries");

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <map>
 
-#include "lifebench/machine/address_space.h"
 #include "lifebench/machine/access/far_pointer.h"
+#include "lifebench/machine/address_space.h"
 
 namespace lifebench::machine {
 

@@ -19,11 +19,12 @@
 #include <mutex>
 #include <vector>
 
+#include "lifebench/machine/access/far_pointer.h"
+#include "lifebench/machine/access/registers.h"
 #include "lifebench/machine/code_map.h"
 #include "lifebench/machine/descriptor_table.h"
 #include "lifebench/machine/devices/bios_keyboard.h"
 #include "lifebench/machine/devices/interrupts.h"
-#include "lifebench/machine/access/far_pointer.h"
 #include "lifebench/machine/fault_switch.h"
 #include "lifebench/machine/host_clock.h"
 #include "lifebench/machine/kernel.h"
@@ -31,7 +32,6 @@
 #include "lifebench/machine/observer.h"
 #include "lifebench/machine/port_bus.h"
 #include "lifebench/machine/real_mode.h"
-#include "lifebench/machine/access/registers.h"
 #include "lifebench/machine/video/video_config.h"
 
 namespace lifebench::machine {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace lifebench::app {

@@ -2,8 +2,8 @@
 // and context, the runs kept when a signal ends the others, and the rate
 // mode's copies and sum. Each case takes ten seconds or more.
 #include <signal.h>
-#include <unistd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 

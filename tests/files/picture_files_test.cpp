@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/surface/board_fixture.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "support/display_fixture.h"
-#include "graphics/surface/board_fixture.h"
 
 namespace lifebench {
 namespace {
@@ -40,7 +40,8 @@ class PictureFiles : public testing_support::SurfaceTest {
   }
   static void Put(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   static PictureInfo Info() {
     PictureInfo info;
@@ -124,7 +125,8 @@ TEST_F(PictureFiles, LoadingRefusesWithTheReasonAndLeavesNoBoard) {
   for (const Case& c : cases) {
     files::Picture loaded;
     error.clear();
-    EXPECT_FALSE(c.Png ? files::LoadPng(c.Path, loaded, error) : files::LoadPcx(c.Path, loaded, error))
+    EXPECT_FALSE(c.Png ? files::LoadPng(c.Path, loaded, error)
+                       : files::LoadPcx(c.Path, loaded, error))
         << c.Path;
     EXPECT_THAT(error, HasSubstr(c.Path)) << "names the file";
     EXPECT_THAT(error, HasSubstr(c.Reason)) << c.Path;

@@ -45,7 +45,9 @@ struct RefusedBlock {
   machine::FaultSwitch machine::Faults::*Fault;
   uint32_t Size;
 };
-void PrintTo(const RefusedBlock& c, std::ostream* os) { *os << c.Name << ", " << c.Size << " bytes"; }
+void PrintTo(const RefusedBlock& c, std::ostream* os) {
+  *os << c.Name << ", " << c.Size << " bytes";
+}
 
 class AllocFlatRefuses : public MachineTest, public ::testing::WithParamInterface<RefusedBlock> {};
 

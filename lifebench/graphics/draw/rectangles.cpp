@@ -18,8 +18,8 @@ namespace {
 // at each end and aligned ones between, which beats a call of memset per row;
 // the others go as HLine's do.
 template <class Lane>
-LIFEBENCH_CLONE_BODY void FillRowsWith(Surface& s, int top, int bottom, uint16_t x,
-                                       uint32_t count, uint8_t colour) {
+LIFEBENCH_CLONE_BODY void FillRowsWith(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
+                                       uint8_t colour) {
   // Whole rows back to back are one block: one fill, taken only when all of
   // it can be written, so a block reaching past its segment still faults at
   // the same row as the row-by-row fill.
@@ -46,8 +46,7 @@ LIFEBENCH_CLONE_BODY void FillRowsWith(Surface& s, int top, int bottom, uint16_t
         count, colour);
 }
 
-void FillRowsBaseline(Surface& s, int top, int bottom, uint16_t x, uint32_t count,
-                      uint8_t colour) {
+void FillRowsBaseline(Surface& s, int top, int bottom, uint16_t x, uint32_t count, uint8_t colour) {
   FillRowsWith<flat::Lane16>(s, top, bottom, x, count, colour);
 }
 LIFEBENCH_FOR_V3 void FillRowsV3(Surface& s, int top, int bottom, uint16_t x, uint32_t count,

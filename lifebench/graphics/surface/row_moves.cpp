@@ -54,9 +54,9 @@ LIFEBENCH_FOR_V4 bool RowOffsetsBackToBackV4(const uint32_t* rows, uint32_t coun
   return RowOffsetsBackToBackWith(rows, count, width);
 }
 
-constexpr std::array kRowOffsetsBackToBackClones{
-    &RowOffsetsBackToBackBaseline, &RowOffsetsBackToBackBaseline, &RowOffsetsBackToBackV3,
-    &RowOffsetsBackToBackV4};
+constexpr std::array kRowOffsetsBackToBackClones{&RowOffsetsBackToBackBaseline,
+                                                 &RowOffsetsBackToBackBaseline,
+                                                 &RowOffsetsBackToBackV3, &RowOffsetsBackToBackV4};
 
 template <class Lane>
 LIFEBENCH_CLONE_BODY uint32_t MoveRowsWhileInsideWith(const RowSide<const uint8_t>& source,
@@ -91,9 +91,9 @@ LIFEBENCH_FOR_V3 uint32_t MoveRowsWhileInsideV3(const RowSide<const uint8_t>& so
   return MoveRowsWhileInsideWith<Lane32>(source, target, count, width);
 }
 
-constexpr std::array kMoveRowsWhileInsideClones{
-    &MoveRowsWhileInsideBaseline, &MoveRowsWhileInsideBaseline, &MoveRowsWhileInsideV3,
-    &MoveRowsWhileInsideV3};
+constexpr std::array kMoveRowsWhileInsideClones{&MoveRowsWhileInsideBaseline,
+                                                &MoveRowsWhileInsideBaseline,
+                                                &MoveRowsWhileInsideV3, &MoveRowsWhileInsideV3};
 
 }  // namespace
 

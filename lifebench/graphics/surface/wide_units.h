@@ -21,9 +21,10 @@
 // features away from a build for a higher level or for a processor of its own.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LIFEBENCH_FOR_V3 [[gnu::target("popcnt,avx,avx2,bmi,bmi2,f16c,fma,lzcnt,movbe")]]
-#define LIFEBENCH_FOR_V4                                                                      \
-  [[gnu::target("popcnt,avx,avx2,bmi,bmi2,f16c,fma,lzcnt,movbe,avx512f,avx512bw,avx512cd," \
-                "avx512dq,avx512vl")]]
+#define LIFEBENCH_FOR_V4                                                         \
+  [[gnu::target(                                                                 \
+      "popcnt,avx,avx2,bmi,bmi2,f16c,fma,lzcnt,movbe,avx512f,avx512bw,avx512cd," \
+      "avx512dq,avx512vl")]]
 #else
 #define LIFEBENCH_FOR_V3
 #define LIFEBENCH_FOR_V4
@@ -70,10 +71,12 @@ struct Units {
   Lane Part[kLanes];
 
   LIFEBENCH_CLONE_BODY void Load(const uint8_t* p) {
-    for (std::size_t i = 0; i < kLanes; ++i) std::memcpy(&Part[i], p + i * sizeof(Lane), sizeof(Lane));
+    for (std::size_t i = 0; i < kLanes; ++i)
+      std::memcpy(&Part[i], p + i * sizeof(Lane), sizeof(Lane));
   }
   LIFEBENCH_CLONE_BODY void Store(uint8_t* p) const {
-    for (std::size_t i = 0; i < kLanes; ++i) std::memcpy(p + i * sizeof(Lane), &Part[i], sizeof(Lane));
+    for (std::size_t i = 0; i < kLanes; ++i)
+      std::memcpy(p + i * sizeof(Lane), &Part[i], sizeof(Lane));
   }
 };
 
@@ -91,8 +94,7 @@ LIFEBENCH_CLONE_BODY void StoreUnits(uint8_t* p, uint32_t count, uint8_t value) 
   auto* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + kBytes) & ~(kBytes - 1));
   for (; q < last; q += kBytes)
     for (std::size_t i = 0; i < kBytes; i += sizeof(Lane)) std::memcpy(q + i, &lane, sizeof(Lane));
-  for (std::size_t i = 0; i < kBytes; i += sizeof(Lane))
-    std::memcpy(last + i, &lane, sizeof(Lane));
+  for (std::size_t i = 0; i < kBytes; i += sizeof(Lane)) std::memcpy(last + i, &lane, sizeof(Lane));
 }
 
 }  // namespace lifebench::graphics::flat

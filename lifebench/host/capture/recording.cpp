@@ -100,7 +100,7 @@ bool Recording::Finish(const std::string& path, std::string& error) {
     if (last.Valid()) animation_->Add(ImageOf(last), now);
     if (!animation_->Finish(now, bytes)) {
       error = animation_->Frames() == 0 ? "no picture was shown to record"
-                                       : "the GIF encoder failed (out of memory?)";
+                                        : "the GIF encoder failed (out of memory?)";
       return false;
     }
   }

@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "lifebench/machine/access/far_pointer.h"
-#include "lifebench/machine/real_mode.h"
 #include "lifebench/machine/access/registers.h"
+#include "lifebench/machine/real_mode.h"
 #include "lifebench/machine/video/adapter_profile.h"
 
 namespace lifebench::machine {

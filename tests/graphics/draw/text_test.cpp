@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "../surface/board_fixture.h"
 #include "lifebench/graphics/display/screen_surface.h"
 #include "lifebench/graphics/draw/font.h"
 #include "support/display_fixture.h"
-#include "../surface/board_fixture.h"
 
 namespace lifebench {
 namespace {
@@ -85,9 +85,9 @@ TEST_F(SurfaceTest, DrawTextClipsForAnyPosition) {
   struct Case {
     int16_t X, Y;
   };
-  const Case cases[] = {{-3, -2},     {7, 3},      {-13, 0},     {9, -7},    {12, 5},
-                        {0, 12},      {0, -8},     {-24, 0},     {16, 0},    {32767, 0},
-                        {-32768, 0},  {0, 32767},  {0, -32768},  {32760, 2}, {-32768, -32768}};
+  const Case cases[] = {{-3, -2},    {7, 3},     {-13, 0},    {9, -7},    {12, 5},
+                        {0, 12},     {0, -8},    {-24, 0},    {16, 0},    {32767, 0},
+                        {-32768, 0}, {0, 32767}, {0, -32768}, {32760, 2}, {-32768, -32768}};
   const std::u32string text = U"Ag{|";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y);
@@ -117,12 +117,12 @@ TEST(TextWidth, CountsEightPixelsPerCharacter) {
   const Case cases[] = {
       {"", 0},
       {"Life 320x200", 96},
-      {"\u2551 \u2550\u2550", 32},      // 3-byte characters count once
-      {"\xff\xfe", 16},                 // bytes that begin nothing
-      {"\xe2\x95", 16},                 // a sequence cut off: each byte a box
-      {"\xed\xa0\x80", 24},             // a surrogate is no character
-      {"\xc0\xaf", 16},                 // nor an overlong '/'
-      {"\xf0\x9f\x98\x80", 8},          // one 4-byte character
+      {"\u2551 \u2550\u2550", 32},  // 3-byte characters count once
+      {"\xff\xfe", 16},             // bytes that begin nothing
+      {"\xe2\x95", 16},             // a sequence cut off: each byte a box
+      {"\xed\xa0\x80", 24},         // a surrogate is no character
+      {"\xc0\xaf", 16},             // nor an overlong '/'
+      {"\xf0\x9f\x98\x80", 8},      // one 4-byte character
       {std::string("a\0b", 3), 24},
   };
   for (const Case& c : cases) EXPECT_EQ(Surface::TextWidth(c.Text), c.Width) << c.Text;

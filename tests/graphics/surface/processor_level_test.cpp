@@ -9,8 +9,8 @@ namespace lifebench::graphics {
 namespace {
 
 TEST(ProcessorLevel, NamesReadBackAndOthersAreRefused) {
-  for (ProcessorLevel level : {ProcessorLevel::kBaseline, ProcessorLevel::kV2,
-                               ProcessorLevel::kV3, ProcessorLevel::kV4})
+  for (ProcessorLevel level :
+       {ProcessorLevel::kBaseline, ProcessorLevel::kV2, ProcessorLevel::kV3, ProcessorLevel::kV4})
     EXPECT_EQ(ParseProcessorLevel(ProcessorLevelName(level)), level);
   for (const char* other : {"", "v1", "V3", "v3 ", "x86-64-v3", "avx2"})
     EXPECT_EQ(ParseProcessorLevel(other), std::nullopt) << other;

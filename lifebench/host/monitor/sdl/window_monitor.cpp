@@ -364,7 +364,7 @@ class WindowMonitor : public Monitor {
   std::atomic<bool> stop_{false};
   std::atomic<uint64_t> frames_{0};
   std::atomic<bool> lost_{false};
-  std::atomic<bool> gone_{false};  ///< the window was destroyed from outside
+  std::atomic<bool> gone_{false};    ///< the window was destroyed from outside
   std::atomic<bool> parked_{false};  ///< a lost display's keys all pressed
   std::mutex sink_mutex_;
   KeySink sink_;
