@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -358,6 +359,7 @@ TEST(EdgesSilentDisplay, IsGivenUpAfterAFewSeconds) {
 TEST(EdgesLostDisplay, EndsTheRunWithItsCountAndFiles) {
   testing_support::XServer x;
   if (!x.Running()) GTEST_SKIP() << "no Xvfb";
+  if (!testing_support::XServer::CanWaitForWindows()) GTEST_SKIP() << "no xdotool";
   fs::path dir = fs::path(testing::TempDir()) / ("lost_display_" + std::to_string(getpid()));
   fs::create_directories(dir);
   ProcessCommand command;
@@ -367,17 +369,27 @@ TEST(EdgesLostDisplay, EndsTheRunWithItsCountAndFiles) {
   command.Unset = {"WAYLAND_DISPLAY"};
   const std::string display = x.Display();
   command.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
-  command.Watch = [&x](pid_t) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  // The server goes once the window is up and has shown the run for a
+  // while: a slow start (a sanitizer build on a loaded machine) must not
+  // make it a run that never had a display.
+  bool window_seen = false;
+  std::chrono::steady_clock::time_point killed;
+  command.Watch = [&](pid_t) {
+    window_seen = x.WaitForWindow("^lifebench", std::chrono::seconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    killed = std::chrono::steady_clock::now();
     x.Kill();
   };
+  const auto started = std::chrono::steady_clock::now();
   ProcessResult r = RunProcess(command);
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
   std::sort(left.begin(), left.end());
   fs::remove_all(dir);
+  ASSERT_TRUE(window_seen) << "the window never came: " << r.Err;
   EXPECT_EQ(r.Status, 75) << r.Err;
-  EXPECT_LT(r.Elapsed.count(), 8000);
+  // Ended soon after the server went, not at the end of its ten seconds.
+  EXPECT_LT((started + r.Elapsed - killed) / std::chrono::milliseconds(1), 5000);
   EXPECT_TRUE(std::regex_match(r.Out, std::regex(kCount))) << r.Out;
   EXPECT_EQ(r.Err,
             "lifebench: the display went away during the run (its X server ended); the run was "

@@ -5,7 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
+#include "support/process_run.h"
+
 namespace lifebench::testing_support {
+namespace {
+
+constexpr char kXdotool[] = "/usr/bin/xdotool";
+
+}  // namespace
 
 XServer& XServer::Shared() {
   static XServer server;
@@ -46,6 +55,24 @@ void XServer::Kill() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+bool XServer::CanWaitForWindows() { return access(kXdotool, X_OK) == 0; }
+
+bool XServer::WaitForWindow(const std::string& title, std::chrono::milliseconds limit) const {
+  if (!Running() || !CanWaitForWindows()) return false;
+  ProcessCommand search;
+  search.Argv = {kXdotool, "search", "--name", title};
+  search.Limit = std::chrono::seconds(10);
+  const std::string display = display_;
+  search.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
+  const auto end = std::chrono::steady_clock::now() + limit;
+  do {
+    // xdotool prints the ids of the windows found and exits 0 when there are any.
+    if (RunProcess(search).Status == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
 }
 
 }  // namespace lifebench::testing_support

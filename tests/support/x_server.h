@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 namespace lifebench::testing_support {
@@ -24,6 +25,12 @@ class XServer {
   const std::string& Display() const { return display_; }
   // Ends the server at once, as a crash or a logout would.
   void Kill();
+  // Waits until a window whose title matches `title` (a regular expression)
+  // is on the server, asking xdotool every tenth of a second; false when
+  // none came within `limit`, or xdotool is missing.
+  bool WaitForWindow(const std::string& title, std::chrono::milliseconds limit) const;
+  // True when xdotool, which WaitForWindow() asks, is installed.
+  static bool CanWaitForWindows();
 
  private:
   pid_t pid_ = -1;
