@@ -169,29 +169,24 @@ inline void FillShort(uint8_t* p, uint32_t count, uint8_t value) {
   }
 }
 
-// FillSpan's stores into a checked span of 1 to 64 bytes, or of more than
-// 512, as memset.
-inline void FillChecked(uint8_t* p, uint32_t count, uint8_t value) {
-  if (count > 64) return (void)std::memset(p, value, count);
-  FillShort(p, count, value);
-}
-
 // FillSpan once a stop carried from the interrupt thread waits: WriteRange
 // takes it. Out of line, so FillSpan keeps nothing live across a call and
 // saves no registers.
 [[gnu::noinline, gnu::cold]] inline void FillSpanAfterStop(uint16_t selector, uint32_t offset,
                                                            uint32_t count, uint8_t value) {
-  FillChecked(machine::cpu::WriteRange(selector, offset, count), count, value);
+  FillShort(machine::cpu::WriteRange(selector, offset, count), count, value);
 }
 
-// Spans of 65 to 512 bytes go to FillLongSpan's units, which beat memset
-// there; longer ones to memset, which beats the units from 640 bytes up.
+// Spans of up to 64 bytes are stored inline; longer ones go out of line, so
+// that the caller saves no registers for them: to FillLongSpan's units up to
+// 512 bytes, which beat memset there, to memset above.
 inline void FillSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
-  if (count > 64 && count <= 512) return FillLongSpan(selector, offset, count, value);
+  if (count > 512) return FillHugeSpan(selector, offset, count, value);
+  if (count > 64) return FillLongSpan(selector, offset, count, value);
   if (count == 0) return;
   if (machine::cpu::StopWaiting()) [[unlikely]]
     return FillSpanAfterStop(selector, offset, count, value);
-  FillChecked(machine::cpu::WriteRangeOnceStopChecked(selector, offset, count), count, value);
+  FillShort(machine::cpu::WriteRangeOnceStopChecked(selector, offset, count), count, value);
 }
 
 // Copies of `count` bytes inline, every byte loaded before one is stored:

@@ -1,5 +1,7 @@
 #include "lifebench/graphics/surface/wide_fill.h"
 
+#include <cstring>
+
 #include "lifebench/graphics/surface/wide_units.h"
 #include "lifebench/machine/access/cpu.h"
 
@@ -34,10 +36,22 @@ LIFEBENCH_FOR_V4 void FillLongSpanV4(uint16_t selector, uint32_t offset, uint32_
   FillLongSpanWith<Lane64>(selector, offset, count, value);
 }
 
+// Out of line for the same reason, for FillHugeSpan.
+[[gnu::noinline, gnu::cold]] void FillHugeSpanAfterStop(uint16_t selector, uint32_t offset,
+                                                        uint32_t count, uint8_t value) {
+  std::memset(machine::cpu::WriteRange(selector, offset, count), value, count);
+}
+
 constexpr std::array kFillLongSpanClones{&FillLongSpanBaseline, &FillLongSpanBaseline,
                                          &FillLongSpanV3, &FillLongSpanV4};
 
 }  // namespace
+
+void FillHugeSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
+  if (machine::cpu::StopWaiting()) [[unlikely]]
+    return FillHugeSpanAfterStop(selector, offset, count, value);
+  std::memset(machine::cpu::WriteRangeOnceStopChecked(selector, offset, count), value, count);
+}
 
 void FillLongSpan(uint16_t selector, uint32_t offset, uint32_t count, uint8_t value) {
   Dispatch<kFillLongSpanClones>::Call(selector, offset, count, value);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "board_fixture.h"
+#include "lifebench/graphics/surface/flat_access.h"
 
 namespace lifebench {
 namespace {
@@ -75,6 +79,32 @@ TEST_F(SurfaceTest, HLineFillsExactlyItsSpanAtEveryAlignment) {
       ASSERT_EQ(Picture(s)[0], expected) << a << ".." << b;
     }
   ExpectGuardsIntact();
+}
+
+// A span of each length HLine stores its own way (inline, in wide units,
+// through memset) ending on the segment's last byte is stored; one byte
+// further it faults with nothing stored.
+TEST_F(SurfaceTest, HLinePastTheSegmentFaultsBeforeStoring) {
+  graphics::Surface& s = Board(1024, 2);
+  const uint32_t end = graphics::flat::WritableBytes(s.Selector, 0);
+  uint8_t* bytes = machine::cpu::WriteRange(s.Selector, 0, end);
+  const int16_t kLastPixels[] = {0, 2, 63, 64, 511, 512, 1023};
+  for (int16_t last : kLastPixels) {
+    SCOPED_TRACE(last);
+    for (uint32_t past : {0u, 1u}) {
+      std::memset(bytes, 0, end);
+      s.RowOffset[1] = end - uint32_t(last + 1) + past;
+      if (past == 0) {
+        s.HLine(0, last, 1, 9);
+        EXPECT_EQ(std::count(bytes, bytes + end, 9), last + 1);
+        EXPECT_EQ(bytes[end - 1], 9);
+      } else {
+        EXPECT_THROW(s.HLine(0, last, 1, 9), machine::ProtectionFault);
+        EXPECT_EQ(std::count(bytes, bytes + end, 0), end);
+      }
+    }
+  }
+  s.RowOffset[1] = s.BytesPerRow;
 }
 
 TEST_F(SurfaceTest, ClearCoversTheSurfaceAndNothingElse) {
