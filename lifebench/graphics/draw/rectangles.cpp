@@ -77,16 +77,17 @@ namespace {
 // Rows `top` to `bottom` of the table, `count` bytes (1 to 64) from `start`
 // in each, stored inline for a caller that has found no stop waiting. Each
 // row is checked as HLine checks its span, against the segment read once for
-// them all.
-[[gnu::always_inline]] inline void FillShortRows(const Surface& s, uint32_t start, int top,
-                                                 int bottom, uint32_t count, uint8_t colour) {
-  const machine::cpu::StoreSegment segment = machine::cpu::StoreSegmentOnceStopChecked(s.Selector);
-  const uint32_t* row = &s.RowOffset[top];
-  const uint32_t* last = &s.RowOffset[bottom];
+// them all, as the highest offset a row may start at: one compare a row.
+[[gnu::always_inline]] inline void FillShortRows(uint16_t selector, uint32_t start,
+                                                 const uint32_t* row, const uint32_t* last,
+                                                 uint32_t count, uint8_t colour) {
+  const machine::cpu::StoreSegment segment = machine::cpu::StoreSegmentOnceStopChecked(selector);
+  // Negative when no row fits.
+  const int64_t last_start = int64_t{segment.Writable} - count;
   do {
     const uint32_t offset = start + *row;
-    if (uint64_t{offset} + count > segment.Writable) [[unlikely]]
-      machine::cpu::Fault(s.Selector, offset);
+    if (offset > last_start) [[unlikely]]
+      machine::cpu::Fault(selector, offset);
     flat::FillShort(segment.To + offset, count, colour);
   } while (row++ != last);
 }
@@ -102,7 +103,8 @@ namespace {
   auto x = static_cast<uint16_t>(x1);
   auto count = static_cast<uint32_t>(x2 - x1 + 1);
   if (count <= 64 && bottom < kMaxRows && !machine::cpu::StopWaiting())
-    return FillShortRows(s, s.BaseOffset + x, top, bottom, count, colour);
+    return FillShortRows(s.Selector, s.BaseOffset + x, &s.RowOffset[top], &s.RowOffset[bottom],
+                         count, colour);
   FillRows(s, top, bottom, x, count, colour);
 }
 
@@ -131,29 +133,36 @@ namespace {
   FillPlain(s, x1, x2, top, bottom, colour);
 }
 
+// A single pixel on a surface of exactly Surface's class with no stop
+// waiting is stored as HLine stores a span of one; any other goes out of
+// line. Apart from FillRect, so that the rows there save no registers for it.
+[[gnu::noinline]] void FillPixel(Surface& s, int16_t x1, int16_t y1, uint8_t colour) {
+  const auto x = static_cast<uint16_t>(x1), y = static_cast<uint16_t>(y1);
+  if (x <= s.MaxX && y <= s.MaxY && y < kMaxRows && &typeid(s) == &typeid(Surface) &&
+      !machine::cpu::StopWaiting()) [[likely]] {
+    *machine::cpu::WriteRangeOnceStopChecked(s.Selector, s.BaseOffset + s.RowOffset[y] + x, 1) =
+        colour;
+    return;
+  }
+  FillAnyRect(s, x1, y1, x1, y1, colour);
+}
+
 }  // namespace
 
 // The usual rectangles on a surface of exactly this class, with no stop
-// waiting, are stored here with HLine's checks and bytes: a single pixel,
-// and corners in order inside the surface with rows of up to 64 bytes, whose
+// waiting, are stored with HLine's checks and bytes: a single pixel, and
+// corners in order inside the surface with rows of up to 64 bytes, whose
 // segment is read once for all their rows. Everything else is sorted and
 // clipped out of line.
 void Surface::FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+  if (x1 == x2 && y1 == y2) return FillPixel(*this, x1, y1, colour);
   const auto left = static_cast<uint16_t>(x1), right = static_cast<uint16_t>(x2),
              top = static_cast<uint16_t>(y1), bottom = static_cast<uint16_t>(y2);
-  if (x1 == x2 && y1 == y2) {
-    if (left <= MaxX && top <= MaxY && top < kMaxRows && &typeid(*this) == &typeid(Surface) &&
-        !machine::cpu::StopWaiting()) [[likely]] {
-      *machine::cpu::WriteRangeOnceStopChecked(Selector, BaseOffset + RowOffset[top] + left, 1) =
-          colour;
-      return;
-    }
-  } else if (left <= right && right <= MaxX && top <= bottom && bottom <= MaxY &&
-             bottom < kMaxRows && right - left < 64 && &typeid(*this) == &typeid(Surface) &&
-             !machine::cpu::StopWaiting()) [[likely]] {
-    return FillShortRows(*this, BaseOffset + left, top, bottom, uint32_t{right} - left + 1u,
-                         colour);
-  }
+  if (left <= right && right <= MaxX && top <= bottom && bottom <= MaxY && bottom < kMaxRows &&
+      right - left < 64 && &typeid(*this) == &typeid(Surface) && !machine::cpu::StopWaiting())
+      [[likely]]
+    return FillShortRows(Selector, BaseOffset + left, &RowOffset[top], &RowOffset[bottom],
+                         uint32_t{right} - left + 1u, colour);
   FillAnyRect(*this, x1, y1, x2, y2, colour);
 }
 
