@@ -1,12 +1,35 @@
 #include "lifebench/graphics/surface/processor_level.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 
 namespace lifebench::graphics {
 namespace {
 
 constexpr const char* kNames[] = {"baseline", "v2", "v3", "v4"};
+
+// The most of a refused value its line shows.
+constexpr std::size_t kShownBytes = 32;
+
+// `value` in quotes, safe to show on a terminal: a byte outside printable
+// ASCII, and the quote and backslash, as \xHH.
+std::string Quoted(std::string_view value) {
+  std::string quoted = "\"";
+  for (unsigned char c : value.substr(0, kShownBytes)) {
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+      quoted += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      quoted += hex;
+    }
+  }
+  quoted += '"';
+  if (value.size() > kShownBytes) quoted += "...";
+  return quoted;
+}
 
 }  // namespace
 
@@ -33,7 +56,7 @@ ProcessorLevel HighestProcessorLevel() {
 ProcessorLevel DispatchLevel() {
   static const ProcessorLevel level = [] {
     ProcessorLevel highest = HighestProcessorLevel();
-    const char* asked = std::getenv("LIFEBENCH_PROCESSOR_LEVEL");
+    const char* asked = std::getenv(kProcessorLevelVariable);
     std::optional<ProcessorLevel> named = ParseProcessorLevel(asked ? asked : "");
     return named ? std::min(*named, highest) : highest;
   }();
@@ -44,6 +67,12 @@ std::optional<ProcessorLevel> ParseProcessorLevel(std::string_view name) {
   for (int i = 0; i < 4; ++i)
     if (name == kNames[i]) return static_cast<ProcessorLevel>(i);
   return std::nullopt;
+}
+
+std::string ProcessorLevelSettingError(const char* value) {
+  if (value == nullptr || *value == '\0' || ParseProcessorLevel(value)) return {};
+  return std::string(kProcessorLevelVariable) + "=" + Quoted(value) +
+         " is not a processor level; it is baseline, v2, v3 or v4";
 }
 
 const char* ProcessorLevelName(ProcessorLevel level) { return kNames[static_cast<int>(level)]; }
