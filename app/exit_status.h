@@ -8,7 +8,7 @@
 
 namespace lifebench::app {
 
-constexpr int kUsageError = 2;         // a bad command line; nothing has run
+constexpr int kUsageError = 2;         // a bad command line or processor level; nothing has run
 constexpr int kNoDisplay = 69;         // no display or terminal for the monitor asked for
 constexpr int kHostRefused = 70;       // the host refused the machine something else
 constexpr int kNoAddressSpace = 71;    // the address space is too small (ulimit -v)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "app/compare.h"
 #include "app/copies.h"
@@ -12,6 +13,7 @@
 #include "app/options.h"
 #include "app/run_series.h"
 #include "app/stack_limit.h"
+#include "lifebench/graphics/surface/processor_level.h"
 #include "lifebench/host/job_control.h"
 #include "lifebench/host/standard_streams.h"
 
@@ -29,6 +31,15 @@ int main(int argc, char** argv) {
   lifebench::app::Options options;
   if (std::optional<int> status = lifebench::app::ParseOptions(argc, argv, options)) return *status;
   if (options.Compare) return lifebench::app::RunCompare(*options.Compare);
+  // A mistyped level would run, and be measured, at the highest one. Refused
+  // here, before a run whose terminal monitor may own the screen.
+  using lifebench::graphics::kProcessorLevelVariable;
+  if (std::string error =
+          lifebench::graphics::ProcessorLevelSettingError(std::getenv(kProcessorLevelVariable));
+      !error.empty()) {
+    std::fprintf(stderr, "lifebench: %s\n", error.c_str());
+    return lifebench::app::kUsageError;
+  }
   if (options.Copies > 0) return lifebench::app::RunCopies(options);
   const int status = lifebench::app::RunSeries(options);
   // A lost X display leaves the window's thread holding Xlib's lock for

@@ -249,14 +249,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       "lifebench");
   cli.set_version_flag("--version", "lifebench " LIFEBENCH_VERSION);
   cli.footer(
-      "Exit status: 0 after a run, 1 when the display mode cannot be set, 2 for a bad option, "
+      "Exit status: 0 after a run, 1 when the display mode cannot be set, 2 for a bad option or "
+      "LIFEBENCH_PROCESSOR_LEVEL, "
       "69 without a display for the monitor, 70 when the host refuses the machine something "
       "else, 71 when the address space is too small (ulimit -v), 72 without a free file "
       "descriptor (ulimit -n), 74 when the screenshot, the recording or the report cannot be "
       "written after the run, the run-time error number after a run-time error (with --runs: "
       "the first run that did not end with 0 stops the runs and gives its status), 128 + N "
       "after signal N (SIGINT, SIGTERM: the runs finished are still summarized and reported); "
-      "compare: 65 for a report that cannot be read or is unlike the other.");
+      "compare: 65 for a report that cannot be read or is unlike the other.\n\n"
+      "Environment: LIFEBENCH_PROCESSOR_LEVEL=baseline, v2, v3 or v4 lowers the processor level "
+      "the graphics library's fills and copies run at, never above the processor's own; any "
+      "other value but the empty one is refused with status 2.");
   AddOptions(cli, options);
   CompareOptions compare;
   CLI::App* compare_command = AddCompareCommand(cli, compare);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -26,8 +28,10 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "lifebench/graphics/surface/processor_level.h"
 #include "support/gif_decoder.h"
 #include "support/process_run.h"
 #include "support/sanitized.h"
@@ -271,10 +275,70 @@ const EdgeCase kRefused[] = {
      OutputKind::kCaptured,
      [] { setsid(); },
      {"DISPLAY", "WAYLAND_DISPLAY"}},
+    // A LIFEBENCH_PROCESSOR_LEVEL that names no level would run at the
+    // highest one; it is refused as a bad option is, in the parent alone
+    // with --copies, its control characters shown as \xHH. --version
+    // still answers.
+    {"ProcessorLevelMistyped",
+     {"--display=none"},
+     2,
+     kNothing,
+     "lifebench: LIFEBENCH_PROCESSOR_LEVEL=\"V3\" is not a processor level; it is baseline, v2, "
+     "v3 or v4\n",
+     kUntouched,
+     OutputKind::kCaptured,
+     [] { setenv("LIFEBENCH_PROCESSOR_LEVEL", "V3", 1); }},
+    {"ProcessorLevelWithControlCharacters",
+     {"--display=none", "--copies=2"},
+     2,
+     kNothing,
+     R"(lifebench: LIFEBENCH_PROCESSOR_LEVEL="v3\\x1B\[2J\\x0A" is not a processor level; .*)"
+     "\n",
+     kUntouched,
+     OutputKind::kCaptured,
+     [] { setenv("LIFEBENCH_PROCESSOR_LEVEL", "v3\x1b[2J\n", 1); }},
+    {"ProcessorLevelMistypedWithVersion",
+     {"--version"},
+     0,
+     "lifebench .*\n",
+     kNothing,
+     kUntouched,
+     OutputKind::kCaptured,
+     [] { setenv("LIFEBENCH_PROCESSOR_LEVEL", "avx2", 1); }},
 };
 
 TEST_P(EdgeTest, RefusedBeforeTheRun) { Check(GetParam(), true); }
 INSTANTIATE_TEST_SUITE_P(Edges, EdgeTest, ::testing::ValuesIn(kRefused), CaseName);
+
+// The level LIFEBENCH_PROCESSOR_LEVEL names is the one the run takes,
+// lowered to the processor's own; an empty value names none. The adapter
+// without VBE ends the program as soon as the machine runs it, and the
+// report says the level.
+TEST(EdgesProcessorLevel, TheRunTakesTheLevelNamed) {
+  using graphics::ProcessorLevel;
+  const ProcessorLevel highest = graphics::HighestProcessorLevel();
+  const std::pair<const char*, ProcessorLevel> cases[] = {
+      {"baseline", ProcessorLevel::kBaseline},
+      {"v4", std::min(ProcessorLevel::kV4, highest)},
+      {"", highest},
+  };
+  const fs::path report =
+      fs::path(testing::TempDir()) / ("processor_level_" + std::to_string(getpid()) + ".json");
+  for (const auto& [value, level] : cases) {
+    SCOPED_TRACE(value);
+    ProcessCommand command;
+    command.Argv = {LIFEBENCH_EXECUTABLE, "--display=none", "--adapter=none",
+                    "--report=" + report.string()};
+    command.InChild = [value = value] { setenv("LIFEBENCH_PROCESSOR_LEVEL", value, 1); };
+    ProcessResult r = RunProcess(command);
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    EXPECT_EQ(r.Out, "Can't Init 19.\r\n");
+    std::ifstream file(report);
+    const nlohmann::json build = nlohmann::json::parse(file, nullptr, false)["build"];
+    fs::remove(report);
+    EXPECT_EQ(build["processor_level"], graphics::ProcessorLevelName(level)) << build.dump();
+  }
+}
 
 #ifdef LIFEBENCH_HAVE_SDL2
 // A display named but not there: the window is refused with 69 (SDL's
