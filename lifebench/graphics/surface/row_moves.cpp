@@ -5,6 +5,7 @@
 #include "lifebench/graphics/surface/row_moves.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "lifebench/graphics/surface/flat_access.h"
 #include "lifebench/graphics/surface/wide_units.h"
@@ -58,6 +59,39 @@ constexpr std::array kRowOffsetsBackToBackClones{&RowOffsetsBackToBackBaseline,
                                                  &RowOffsetsBackToBackBaseline,
                                                  &RowOffsetsBackToBackV3, &RowOffsetsBackToBackV4};
 
+// Rows whose checks were made once for all of them: nothing between the
+// moves but the two pitches added. Lane void: a call of memcpy a row.
+template <class Lane>
+LIFEBENCH_CLONE_BODY void MoveEvenRowsWith(uint8_t* to, uint32_t to_pitch, const uint8_t* from,
+                                           uint32_t from_pitch, uint32_t count, uint32_t width) {
+  for (uint32_t i = 0; i < count; ++i, to += to_pitch, from += from_pitch) {
+    if constexpr (std::is_void_v<Lane>)
+      std::memcpy(to, from, width);
+    else
+      MoveWideRow<Lane>(to, from, width);
+  }
+}
+
+// The baseline's 16-byte units beat memcpy on rows of a few hundred bytes
+// (320 x 200 rectangles against pixman: 1.09-1.12 with the units, 0.96-1.00
+// with memcpy); on longer rows memcpy, which takes AVX2 where the processor
+// has it whatever the library's level, is as fast or faster.
+constexpr uint32_t kBaselineUnitsBelow = 512;
+
+void MoveEvenRowsBaseline(uint8_t* to, uint32_t to_pitch, const uint8_t* from, uint32_t from_pitch,
+                          uint32_t count, uint32_t width) {
+  if (width < kBaselineUnitsBelow)
+    return MoveEvenRowsWith<Lane16>(to, to_pitch, from, from_pitch, count, width);
+  MoveEvenRowsWith<void>(to, to_pitch, from, from_pitch, count, width);
+}
+LIFEBENCH_FOR_V3 void MoveEvenRowsV3(uint8_t* to, uint32_t to_pitch, const uint8_t* from,
+                                     uint32_t from_pitch, uint32_t count, uint32_t width) {
+  MoveEvenRowsWith<Lane32>(to, to_pitch, from, from_pitch, count, width);
+}
+
+constexpr std::array kMoveEvenRowsClones{&MoveEvenRowsBaseline, &MoveEvenRowsBaseline,
+                                         &MoveEvenRowsV3, &MoveEvenRowsV3};
+
 template <class Lane>
 LIFEBENCH_CLONE_BODY uint32_t MoveRowsWhileInsideWith(const RowSide<const uint8_t>& source,
                                                       const RowSide<uint8_t>& target,
@@ -99,6 +133,11 @@ constexpr std::array kMoveRowsWhileInsideClones{&MoveRowsWhileInsideBaseline,
 
 bool RowOffsetsBackToBack(const uint32_t* rows, uint32_t count, uint32_t width) {
   return Dispatch<kRowOffsetsBackToBackClones>::Call(rows, count, width);
+}
+
+void MoveEvenRows(uint8_t* to, uint32_t to_pitch, const uint8_t* from, uint32_t from_pitch,
+                  uint32_t count, uint32_t width) {
+  Dispatch<kMoveEvenRowsClones>::Call(to, to_pitch, from, from_pitch, count, width);
 }
 
 uint32_t MoveRowsWhileInside(const RowSide<const uint8_t>& source, const RowSide<uint8_t>& target,

@@ -22,6 +22,12 @@ inline bool BackToBack(const Surface& s, uint32_t first, uint32_t count, uint32_
   return RowOffsetsBackToBack(&s.RowOffset[first], count, width);
 }
 
+// Copies `count` rows of `width` bytes (64 or more), row i from
+// from + i * from_pitch to to + i * to_pitch: host ranges already checked
+// that do not overlap.
+void MoveEvenRows(uint8_t* to, uint32_t to_pitch, const uint8_t* from, uint32_t from_pitch,
+                  uint32_t count, uint32_t width);
+
 // One side of a run of rows: row i lies at offset Rows[i] + Add (modulo
 // 2^32) of a segment whose bytes start at Host and end before End.
 template <class Byte>

@@ -8,6 +8,7 @@
 // is read through its selector as it stands, as all of its own operations
 // read and write it.
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "lifebench/graphics/display/graphics_module.h"
@@ -126,6 +127,43 @@ void CopyWideRows(Surface& source, Surface& target, const RowCopy& rows) {
   }
 }
 
+// The pitch of `count` rows from `first` when their offsets are evenly
+// spaced (any pitch for a single row), else nothing.
+inline std::optional<uint32_t> EvenPitch(const Surface& s, uint32_t first, uint32_t count) {
+  if (count < 2) return 0;
+  uint32_t pitch = s.RowOffset[first + 1] - s.RowOffset[first];
+  if (!flat::RowOffsetsBackToBack(&s.RowOffset[first], count, pitch)) return std::nullopt;
+  return pitch;
+}
+
+// Rows of 64 bytes or more whose offsets are evenly spaced on both sides,
+// in the row table, all of them inside both segments (checked once for the
+// whole run: the first row's offset plus the pitch times the rows between
+// stays below the end) and with no byte of the target range inside the
+// source range: the rows moved as CopyWideRows moves them, without a check
+// a row. False, with nothing moved, otherwise.
+bool CopyEvenRows(Surface& source, Surface& target, const RowCopy& rows) {
+  if (!RowsInTable(rows)) return false;
+  std::optional<uint32_t> from_pitch = EvenPitch(source, rows.First, rows.Count);
+  if (!from_pitch) return false;
+  std::optional<uint32_t> to_pitch = EvenPitch(target, rows.TargetFirst, rows.Count);
+  if (!to_pitch) return false;
+  machine::cpu::MoveSegments segments =
+      machine::cpu::SegmentsOfMove(source.Selector, target.Selector);
+  uint32_t from = source.BaseOffset + source.RowOffset[rows.First] + rows.SourceX;
+  uint32_t to = target.BaseOffset + target.RowOffset[rows.TargetFirst] + rows.TargetX;
+  uint64_t between = rows.Count - 1u;
+  uint64_t from_end = from + between * *from_pitch + rows.Width;
+  uint64_t to_end = to + between * *to_pitch + rows.Width;
+  if (from_end > segments.Readable || to_end > segments.Writable) return false;
+  const uint8_t* host_from = segments.From + from;
+  uint8_t* host_to = segments.To + to;
+  if (!(host_from + (from_end - from) <= host_to || host_to + (to_end - to) <= host_from))
+    return false;
+  flat::MoveEvenRows(host_to, *to_pitch, host_from, *from_pitch, rows.Count, rows.Width);
+  return true;
+}
+
 // Rows that lie back to back on both sides, in memory that does not overlap,
 // are one block move: the same bytes as one CopyFlat per row.
 void CopyRows(Surface& source, Surface& target, const RowCopy& rows) {
@@ -149,8 +187,9 @@ void CopyRows(Surface& source, Surface& target, const RowCopy& rows) {
       }
     }
   }
-  if (width >= 64)
-    CopyWideRows(source, target, rows);
+  if (width >= 64) {
+    if (!CopyEvenRows(source, target, rows)) CopyWideRows(source, target, rows);
+  }
   else
     CopyNarrowRows(source, target, rows);
 }

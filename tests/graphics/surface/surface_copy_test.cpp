@@ -221,6 +221,69 @@ TEST_F(SurfaceTest, CopyRectMovesRectanglesOfEveryNarrowWidthRowByRow) {
   ExpectGuardsIntact();
 }
 
+// Rows of 64 bytes and more whose offsets are evenly spaced are checked once
+// for the whole rectangle and then moved without a check a row; every other
+// layout goes row by row. Either way the bytes are those of one CopyFlat a
+// row in row order, modelled here on a host copy of the segment: between two
+// boards, within one board moved down and up over its own rows (the ranges
+// overlap, no row does), from rows listed bottom up (an even pitch that wraps
+// around), into rows that all lie on one (pitch 0: the last row stays) and
+// from rows with one out of step.
+TEST_F(SurfaceTest, CopyRectOfWideRowsGivesTheBytesOfOneCopyARow) {
+  constexpr uint16_t kWidth = 240, kHeight = 40;
+  struct Case {
+    const char* Name;
+    bool OneBoard;
+    int16_t FromX, FromY, ToX, ToY;
+    int SourceLayout, TargetLayout;  // 0 in order, 1 bottom up, 2 all on row 0, 3 two rows swapped
+  };
+  const Case cases[] = {{"TwoBoards", false, 5, 3, 3, 7, 0, 0},
+                        {"OneBoardDown", true, 5, 3, 3, 5, 0, 0},
+                        {"OneBoardUp", true, 5, 6, 3, 2, 0, 0},
+                        {"OneBoardRightOverItself", true, 1, 4, 6, 4, 0, 0},
+                        {"OneBoardLeftOverItself", true, 6, 4, 1, 4, 0, 0},
+                        {"SourceBottomUp", false, 5, 1, 3, 2, 1, 0},
+                        {"TargetBottomUp", false, 5, 1, 3, 2, 0, 1},
+                        {"TargetRowsOnOne", false, 5, 4, 3, 0, 0, 2},
+                        {"SourceRowsOutOfStep", false, 5, 2, 3, 3, 3, 0}};
+  auto lay_out = [](graphics::Surface& s, int layout) {
+    for (int y = 0; y < kHeight; ++y) {
+      int row = layout == 1 ? kHeight - 1 - y : layout == 2 ? 0 : y;
+      if (layout == 3 && (y == 9 || y == 10)) row = 19 - y;  // rows 9 and 10 swapped
+      s.RowOffset[y] = static_cast<uint32_t>(row) * kWidth;
+    }
+  };
+  for (int16_t width : {int16_t{64}, int16_t{65}, int16_t{100}, int16_t{200}, int16_t{231}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.Name << ", width " << width);
+      graphics::Surface& source = Board(kWidth, kHeight);
+      Pattern(source);
+      graphics::Surface& target = c.OneBoard ? source : Board(kWidth, kHeight);
+      if (!c.OneBoard) Pattern(target, 7);
+      lay_out(source, c.SourceLayout);
+      if (!c.OneBoard) lay_out(target, c.TargetLayout);
+      const uint32_t bytes = uint32_t{kWidth} * kHeight;
+      std::vector<uint8_t> from(bytes), to(bytes);
+      std::memcpy(from.data(), machine::cpu::ReadRange(source.Selector, 0, bytes), bytes);
+      std::memcpy(to.data(), machine::cpu::ReadRange(target.Selector, 0, bytes), bytes);
+      const int16_t rows = 20;
+      for (int i = 0; i < rows; ++i) {
+        uint32_t row_to = target.RowOffset[c.ToY + i] + c.ToX;
+        uint32_t row_from = source.RowOffset[c.FromY + i] + c.FromX;
+        if (c.OneBoard)
+          CopyFlatRow(to, row_to, row_from, static_cast<uint32_t>(width));
+        else
+          std::memcpy(to.data() + row_to, from.data() + row_from, static_cast<std::size_t>(width));
+      }
+      target.CopyRect(c.ToX, c.ToY, source, c.FromX, c.FromY,
+                      static_cast<int16_t>(c.FromX + width - 1),
+                      static_cast<int16_t>(c.FromY + rows - 1));
+      const uint8_t* got = machine::cpu::ReadRange(target.Selector, 0, bytes);
+      for (uint32_t a = 0; a < bytes; ++a) ASSERT_EQ(got[a], to[a]) << a % kWidth << "," << a / kWidth;
+    }
+  }
+}
+
 // A surface whose rows run on past its block (its MaxY raised by hand): the
 // copy faults at the first row that leaves the segment, on either side, with
 // every row before it copied and nothing of that row or after it.
