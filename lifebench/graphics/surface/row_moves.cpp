@@ -84,6 +84,9 @@ void MoveEvenRowsBaseline(uint8_t* to, uint32_t to_pitch, const uint8_t* from, u
     return MoveEvenRowsWith<Lane16>(to, to_pitch, from, from_pitch, count, width);
   MoveEvenRowsWith<void>(to, to_pitch, from, from_pitch, count, width);
 }
+// With AVX2 the 32-byte units match or beat memcpy at every width measured
+// (1280 x 1024 rectangles against pixman: 0.99-1.02 with the units,
+// 0.98-0.995 with memcpy).
 LIFEBENCH_FOR_V3 void MoveEvenRowsV3(uint8_t* to, uint32_t to_pitch, const uint8_t* from,
                                      uint32_t from_pitch, uint32_t count, uint32_t width) {
   MoveEvenRowsWith<Lane32>(to, to_pitch, from, from_pitch, count, width);

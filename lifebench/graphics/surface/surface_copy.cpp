@@ -140,8 +140,11 @@ inline std::optional<uint32_t> EvenPitch(const Surface& s, uint32_t first, uint3
 // in the row table, all of them inside both segments (checked once for the
 // whole run: the first row's offset plus the pitch times the rows between
 // stays below the end) and with no byte of the target range inside the
-// source range: the rows moved as CopyWideRows moves them, without a check
-// a row. False, with nothing moved, otherwise.
+// source range (so that no row can overlap another's, nor itself): the rows
+// moved in row order as CopyWideRows moves them, without a check a row.
+// False, with nothing moved, otherwise; the row-by-row path then checks
+// each row and faults at the first outside. SegmentsOfMove takes a carried
+// stop before anything moves.
 bool CopyEvenRows(Surface& source, Surface& target, const RowCopy& rows) {
   if (!RowsInTable(rows)) return false;
   std::optional<uint32_t> from_pitch = EvenPitch(source, rows.First, rows.Count);
@@ -187,11 +190,8 @@ void CopyRows(Surface& source, Surface& target, const RowCopy& rows) {
       }
     }
   }
-  if (width >= 64) {
-    if (!CopyEvenRows(source, target, rows)) CopyWideRows(source, target, rows);
-  }
-  else
-    CopyNarrowRows(source, target, rows);
+  if (width < 64) return CopyNarrowRows(source, target, rows);
+  if (!CopyEvenRows(source, target, rows)) CopyWideRows(source, target, rows);
 }
 
 // CopyRect of every rectangle but the small ones CopyRect copies inline.

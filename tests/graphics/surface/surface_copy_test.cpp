@@ -279,7 +279,8 @@ TEST_F(SurfaceTest, CopyRectOfWideRowsGivesTheBytesOfOneCopyARow) {
                       static_cast<int16_t>(c.FromX + width - 1),
                       static_cast<int16_t>(c.FromY + rows - 1));
       const uint8_t* got = machine::cpu::ReadRange(target.Selector, 0, bytes);
-      for (uint32_t a = 0; a < bytes; ++a) ASSERT_EQ(got[a], to[a]) << a % kWidth << "," << a / kWidth;
+      for (uint32_t a = 0; a < bytes; ++a)
+        ASSERT_EQ(got[a], to[a]) << a % kWidth << "," << a / kWidth;
     }
   }
 }
