@@ -6,7 +6,16 @@
 
 namespace lifebench::testing_support {
 
+// GCC says so with its own macros; clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LIFEBENCH_TESTS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LIFEBENCH_TESTS_SANITIZED 1
+#endif
+#endif
+
+#ifdef LIFEBENCH_TESTS_SANITIZED
 inline constexpr bool kSanitized = true;
 #else
 inline constexpr bool kSanitized = false;
