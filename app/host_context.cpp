@@ -65,9 +65,14 @@ std::string CoreList(const std::vector<int>& cores) {
   for (std::size_t i = 0; i < cores.size();) {
     std::size_t j = i;
     while (j + 1 < cores.size() && cores[j + 1] == cores[j] + 1) ++j;
-    if (!list.empty()) list += ",";
+    if (!list.empty()) list += ',';
     list += std::to_string(cores[i]);
-    if (j > i) list += "-" + std::to_string(cores[j]);
+    if (j > i) {
+      // Appended one piece at a time: GCC 12 warns (-Wrestrict) of a
+      // "-" + string temporary here, wrongly.
+      list += '-';
+      list += std::to_string(cores[j]);
+    }
     i = j + 1;
   }
   return list;
