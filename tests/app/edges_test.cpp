@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -421,34 +422,52 @@ TEST(EdgesSilentDisplay, IsGivenUpAfterAFewSeconds) {
 // a status of its own, its count printed and its files written, and no
 // library torn down under the running program.
 TEST(EdgesLostDisplay, EndsTheRunWithItsCountAndFiles) {
-  testing_support::XServer x;
-  if (!x.Running()) GTEST_SKIP() << "no Xvfb";
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
   if (!testing_support::XServer::CanWaitForWindows()) GTEST_SKIP() << "no xdotool";
   fs::path dir = fs::path(testing::TempDir()) / ("lost_display_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  ProcessCommand command;
-  command.Argv = {
-      LIFEBENCH_EXECUTABLE, "--display=window", "--screenshot=" + (dir / "shot.png").string(),
-      "--record=" + (dir / "run.gif").string(), "--report=" + (dir / "run.json").string()};
-  command.Unset = {"WAYLAND_DISPLAY"};
-  const std::string display = x.Display();
-  command.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
-  // The server goes once the window is up and has shown the run for a
-  // while: a slow start (a sanitizer build on a loaded machine) must not
-  // make it a run that never had a display.
-  bool window_seen = false;
-  std::chrono::steady_clock::time_point killed;
-  command.Watch = [&](pid_t) {
-    window_seen = x.WaitForWindow("^lifebench", std::chrono::seconds(30));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    killed = std::chrono::steady_clock::now();
-    x.Kill();
-  };
-  const auto started = std::chrono::steady_clock::now();
-  ProcessResult r = RunProcess(command);
+  ProcessResult r;
   std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
-  std::sort(left.begin(), left.end());
+  bool window_seen = false;
+  std::chrono::steady_clock::time_point started, killed;
+  // Under a sanitizer build on two loaded cores the window monitor's start
+  // has now and then been refused ("x11 not available") by a server that
+  // had just answered the program's probe; such a run, which never had a
+  // window, is tried again on a new server, up to three times.
+  for (int attempt = 0; attempt < 3 && !window_seen; ++attempt) {
+    testing_support::XServer x;
+    ASSERT_TRUE(x.Running());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ProcessCommand command;
+    command.Argv = {
+        LIFEBENCH_EXECUTABLE, "--display=window", "--screenshot=" + (dir / "shot.png").string(),
+        "--record=" + (dir / "run.gif").string(), "--report=" + (dir / "run.json").string()};
+    command.Unset = {"WAYLAND_DISPLAY"};
+    const std::string display = x.Display();
+    command.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
+    // The server goes once the window is up and has shown the run for a
+    // while: a slow start must not make it a run that never had a display.
+    command.Watch = [&](pid_t pid) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      siginfo_t ended{};
+      auto running = [&] {
+        ended.si_pid = 0;
+        return waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               ended.si_pid == 0;
+      };
+      while (!window_seen && running() && std::chrono::steady_clock::now() < end)
+        window_seen = x.WaitForWindow("^lifebench", std::chrono::milliseconds(200));
+      if (!window_seen) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      killed = std::chrono::steady_clock::now();
+      x.Kill();
+    };
+    started = std::chrono::steady_clock::now();
+    r = RunProcess(command);
+    left.clear();
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+  }
   fs::remove_all(dir);
   ASSERT_TRUE(window_seen) << "the window never came: " << r.Err;
   EXPECT_EQ(r.Status, 75) << r.Err;
