@@ -422,7 +422,7 @@ TEST(EdgesSilentDisplay, IsGivenUpAfterAFewSeconds) {
 // a status of its own, its count printed and its files written, and no
 // library torn down under the running program.
 TEST(EdgesLostDisplay, EndsTheRunWithItsCountAndFiles) {
-  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  if (!testing_support::XServer::Installed()) GTEST_SKIP() << "no Xvfb";
   if (!testing_support::XServer::CanWaitForWindows()) GTEST_SKIP() << "no xdotool";
   fs::path dir = fs::path(testing::TempDir()) / ("lost_display_" + std::to_string(getpid()));
   ProcessResult r;

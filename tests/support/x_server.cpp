@@ -12,6 +12,7 @@
 namespace lifebench::testing_support {
 namespace {
 
+constexpr char kXvfb[] = "/usr/bin/Xvfb";
 constexpr char kXdotool[] = "/usr/bin/xdotool";
 
 }  // namespace
@@ -23,7 +24,7 @@ XServer& XServer::Shared() {
 
 XServer::XServer() {
   int fds[2];
-  if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
+  if (!Installed() || pipe(fds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
@@ -31,8 +32,8 @@ XServer::XServer() {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-          "-nolisten", "tcp", static_cast<char*>(nullptr));
+    execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+          "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -56,6 +57,8 @@ void XServer::Kill() {
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
 }
+
+bool XServer::Installed() { return access(kXvfb, X_OK) == 0; }
 
 bool XServer::CanWaitForWindows() { return access(kXdotool, X_OK) == 0; }
 

@@ -21,6 +21,8 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
 
   bool Running() const { return pid_ > 0 && !display_.empty(); }
+  // True when Xvfb is installed, so that a server can be started.
+  static bool Installed();
   // The value for DISPLAY, ":N".
   const std::string& Display() const { return display_; }
   // Ends the server at once, as a crash or a logout would.
