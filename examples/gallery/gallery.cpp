@@ -45,7 +45,7 @@ constexpr Panel kPanels[] = {
     {"ClipLine", Lines},
     {"Rectangle, FillRect", Rectangles},
     {"Circle, Arc", CirclesAndArcs},
-    {"Quad/CubicBezier, BSpline", Curves},
+    {"Bezier curves, BSpline", Curves},
     {"Polygon, FillPolygon", Polygons},
     {"SetView", Views},
     {"PutPixel, H/VLine, Line", PixelsAndSpans},
