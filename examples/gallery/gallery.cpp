@@ -32,7 +32,7 @@ constexpr uint16_t kMode = 0x107;  // 1280 x 1024, 256 colours
 constexpr int kWidth = 1280, kHeight = 1024;
 constexpr int kColumns = 6, kGap = 4, kLabelHeight = 12, kRowGap = 10;
 // Exit statuses of the drawing run.
-constexpr int kNoDisplay = 3, kNoMemory = 4;
+constexpr int kNoDisplay = 3, kNoMemory = 4, kPanelFailed = 5;
 
 // 6-bit red, green and blue of the colours in panels.h.
 constexpr uint8_t kPalette[][3] = {
@@ -61,9 +61,11 @@ constexpr Panel kPanels[] = {
     {"FillAnyPolygon", AnyPolygons},
     {"FloodFill", FloodFills},
     {"FlipVertical", VerticalMirror},
+    {"SavePng/Pcx, LoadPng/Pcx", FileRoundTrip},
 };
 
 std::vector<uint16_t> g_blocks;  // freed when the gallery is drawn
+bool g_panel_failed = false;
 
 void DrawGallery() {
   const auto owned_screen = lifebench::graphics::Owned<lifebench::graphics::ScreenSurface>::Make();
@@ -106,6 +108,8 @@ OwnedSurface Board(uint16_t width, uint16_t height) {
   if (!board) lifebench::rtl::Halt(kNoMemory);
   return board;
 }
+
+void PanelFailed() { g_panel_failed = true; }
 
 uint16_t NewBlock(uint32_t size) {
   uint16_t block = 0;
@@ -172,5 +176,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\n", out.c_str());
-  return 0;
+  return gallery::g_panel_failed ? gallery::kPanelFailed : 0;
 }

@@ -54,9 +54,11 @@ void Stretches(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurfa
 void Mirror(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
 void PaletteRamp(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface& screen);
 
-// The two run-length codecs, each a round trip from one board to another.
+// The two run-length codecs, each a round trip from one board to another;
+// and a board saved as PNG and PCX files and loaded back.
 void PcxRoundTrip(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
 void RunLengthRoundTrip(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface&);
+void FileRoundTrip(lifebench::graphics::Surface& s, lifebench::graphics::ScreenSurface& screen);
 
 // The filled shapes: circles and ellipses, any polygon, flood fills, the
 // vertical flip.
@@ -72,5 +74,9 @@ using lifebench::graphics::OwnedSurface;
 OwnedSurface Board(uint16_t width, uint16_t height);
 // A zero-filled block of flat memory.
 uint16_t NewBlock(uint32_t size);
+// Said by a panel whose operation failed (it has drawn why in red and told
+// standard error): the gallery still writes its picture, then ends with a
+// status of its own.
+void PanelFailed();
 
 }  // namespace gallery
