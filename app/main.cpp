@@ -15,6 +15,7 @@
 #include "app/stack_limit.h"
 #include "lifebench/graphics/surface/processor_level.h"
 #include "lifebench/host/job_control.h"
+#include "lifebench/host/monitor/monitor.h"
 #include "lifebench/host/standard_streams.h"
 
 int main(int argc, char** argv) {
@@ -42,10 +43,11 @@ int main(int argc, char** argv) {
   }
   if (options.Copies > 0) return lifebench::app::RunCopies(options);
   const int status = lifebench::app::RunSeries(options);
-  // A lost X display leaves the window's thread holding Xlib's lock for
-  // good, and the graphics libraries' finalizers would wait for it: the
-  // process ends here, its output and files complete.
-  if (status == lifebench::app::kDisplayLost) {
+  // A lost X display (during the run or as the window opened) leaves the
+  // window's thread holding Xlib's lock for good, and the graphics
+  // libraries' finalizers would wait for it: the process ends here, its
+  // output and files complete.
+  if (lifebench::host::monitor::DisplayHeldForGood()) {
     std::fflush(nullptr);
     std::_Exit(status);
   }

@@ -418,6 +418,13 @@ TEST(EdgesSilentDisplay, IsGivenUpAfterAFewSeconds) {
   close(server);
 }
 
+// True while the child `pid` has not ended (it is left to be waited for).
+bool StillRunning(pid_t pid) {
+  siginfo_t ended{};
+  return waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         ended.si_pid == 0;
+}
+
 // The X server ends in the middle of a window run: the run ends there with
 // a status of its own, its count printed and its files written, and no
 // library torn down under the running program.
@@ -449,13 +456,7 @@ TEST(EdgesLostDisplay, EndsTheRunWithItsCountAndFiles) {
     // while: a slow start must not make it a run that never had a display.
     command.Watch = [&](pid_t pid) {
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      siginfo_t ended{};
-      auto running = [&] {
-        ended.si_pid = 0;
-        return waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-               ended.si_pid == 0;
-      };
-      while (!window_seen && running() && std::chrono::steady_clock::now() < end)
+      while (!window_seen && StillRunning(pid) && std::chrono::steady_clock::now() < end)
         window_seen = x.WaitForWindow("^lifebench", std::chrono::milliseconds(200));
       if (!window_seen) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -478,6 +479,45 @@ TEST(EdgesLostDisplay, EndsTheRunWithItsCountAndFiles) {
             "lifebench: the display went away during the run (its X server ended); the run was "
             "ended there\n");
   EXPECT_EQ(left, (std::vector<std::string>{"run.gif", "run.json", "shot.png"}));
+}
+
+// The X server ends as soon as the window exists: while the window opens,
+// or before the program listens to its keyboard. Either way the process
+// ends at once, with one line saying which; not by Xlib's own exit, and not
+// after a whole run with no display.
+TEST(EdgesLostDisplay, AsTheWindowOpensEndsAtOnce) {
+  if (!testing_support::XServer::Installed()) GTEST_SKIP() << "no Xvfb";
+  if (!testing_support::XServer::CanWaitForWindows()) GTEST_SKIP() << "no xdotool";
+  testing_support::XServer x;
+  ASSERT_TRUE(x.Running());
+  ProcessCommand command;
+  command.Argv = {LIFEBENCH_EXECUTABLE, "--display=window"};
+  command.Unset = {"WAYLAND_DISPLAY"};
+  const std::string display = x.Display();
+  command.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
+  bool window_seen = false;
+  std::chrono::steady_clock::time_point started, killed;
+  command.Watch = [&](pid_t pid) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!window_seen && StillRunning(pid) && std::chrono::steady_clock::now() < end)
+      window_seen = x.WaitForWindow("^lifebench", std::chrono::milliseconds(0));
+    if (!window_seen) return;
+    killed = std::chrono::steady_clock::now();
+    x.Kill();
+  };
+  started = std::chrono::steady_clock::now();
+  ProcessResult r = RunProcess(command);
+  ASSERT_TRUE(window_seen) << "the window never came: " << r.Err;
+  EXPECT_LT((started + r.Elapsed - killed) / std::chrono::milliseconds(1), 5000);
+  if (r.Status == 69) {
+    EXPECT_EQ(r.Err, "lifebench: the display went away as the window monitor started\n");
+  } else {
+    EXPECT_EQ(r.Status, 75) << r.Err;
+    EXPECT_EQ(r.Err,
+              "lifebench: the display went away during the run (its X server ended); the run "
+              "was ended there\n");
+    EXPECT_TRUE(std::regex_match(r.Out, std::regex(kCount))) << r.Out;
+  }
 }
 #endif
 

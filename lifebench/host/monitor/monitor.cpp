@@ -56,6 +56,8 @@ bool WindowMonitorBuilt() {
 #endif
 }
 
+bool DisplayHeldForGood() { return WindowDisplayHeldForGood(); }
+
 MonitorKind ResolveAuto() {
   if (WindowMonitorBuilt() && DisplayReachable()) return MonitorKind::kWindow;
   if (TerminalReachable()) return MonitorKind::kTerminal;

@@ -84,6 +84,11 @@ class Monitor : public machine::Observer {
 
 /// Whether this build has the window monitor.
 bool WindowMonitorBuilt();
+/// True once a lost X display has left a window monitor's thread inside
+/// Xlib, holding its lock, for good: the process must then end by _Exit(),
+/// since the graphics libraries' finalizers that exit() runs would wait for
+/// that lock.
+bool DisplayHeldForGood();
 /// The monitor the automatic choice takes: a window when it is built and a
 /// display is reachable, else the terminal when there is one, else none.
 MonitorKind ResolveAuto();

@@ -17,8 +17,11 @@ std::unique_ptr<Monitor> StartTerminalMonitor(machine::video::VideoAdapter& adap
 // Whether SDL can open a video display here.
 bool DisplayReachable();
 std::unique_ptr<Monitor> StartWindowMonitor(machine::video::VideoAdapter& adapter, int scale);
+// DisplayHeldForGood() of the window monitor.
+bool WindowDisplayHeldForGood();
 #else
 inline bool DisplayReachable() { return false; }
+inline bool WindowDisplayHeldForGood() { return false; }
 #endif
 
 }  // namespace lifebench::host::monitor

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "lifebench/host/capture/screenshot.h"
@@ -111,9 +112,12 @@ struct WindowScale {
   int Down = 1;
 };
 
-// How long Escape is held when the window is closed or the display lost, as
-// a hand would hold it: the program looks for a key down once per generation.
+// How long Escape is held when the window is closed, as a hand would hold
+// it: the program looks for a key down once per generation.
 constexpr std::chrono::milliseconds kEscapeHeld{200};
+// How often a lost display's Escape, held until the monitor stops, sends its
+// make code again, as a held key repeats.
+constexpr std::chrono::milliseconds kEscapeRepeat{100};
 
 // The running window monitor, for the X I/O error handler; one at a time.
 std::atomic<WindowMonitor*> g_window{nullptr};
@@ -121,10 +125,12 @@ std::atomic<WindowMonitor*> g_window{nullptr};
 // Xlib calls this when the connection to the X server is gone, on the thread
 // that met it (the monitor's), and ends the process with exit() when it
 // returns: destructors would then run while the program is still running.
-// So it never returns. It marks the display lost, presses Escape to end the
-// run as closing the window does, and keeps this thread waiting until the
-// process ends; the monitor leaves the thread behind. Xlib's library is the
-// one SDL loaded, found by name rather than linked.
+// So it never returns. It marks the display lost, fails the monitor's start
+// if the window was still opening, or else holds Escape down to end the run
+// until the monitor stops, and keeps this thread waiting until the process
+// ends (by _Exit: DisplayHeldForGood()); the monitor leaves the thread
+// behind. Xlib's library is the one SDL loaded, found by name rather than
+// linked.
 int OnDisplayLost(void* display);
 
 // Xlib calls this for a failed request, on the thread that made it; its own
@@ -137,17 +143,28 @@ using RequestFailedHandler = int (*)(void*, void*);
 RequestFailedHandler g_previous_request_handler = nullptr;
 // Set once the window is gone: the failures of its teardown are let pass too.
 std::atomic<bool> g_window_gone{false};
+// Set as a thread enters OnDisplayLost, which it never leaves.
+std::atomic<bool> g_display_held{false};
+
+// Xlib as SDL loaded it, for dlsym; null when SDL is not on X (Wayland).
+void* LoadedXlib() { return dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD); }
 
 void WatchForLostDisplay() {
   using Handler = int (*)(void*);
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (xlib == nullptr) return;  // not on X (Wayland): nothing to watch
+  void* xlib = LoadedXlib();
+  if (xlib == nullptr) return;
   auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
   if (set != nullptr) set(OnDisplayLost);
-  auto set_request = reinterpret_cast<RequestFailedHandler (*)(RequestFailedHandler)>(
+  dlclose(xlib);
+}
+
+void WatchForFailedRequests() {
+  void* xlib = LoadedXlib();
+  if (xlib == nullptr) return;
+  auto set = reinterpret_cast<RequestFailedHandler (*)(RequestFailedHandler)>(
       dlsym(xlib, "XSetErrorHandler"));
-  if (set_request != nullptr) {
-    RequestFailedHandler previous = set_request(OnRequestFailed);
+  if (set != nullptr) {
+    RequestFailedHandler previous = set(OnRequestFailed);
     if (previous != OnRequestFailed) g_previous_request_handler = previous;
   }
   dlclose(xlib);
@@ -162,7 +179,13 @@ class WindowMonitor : public Monitor {
     thread_ = std::thread([this, &started] { Run(started); });
     std::string error = result.get();
     if (!error.empty()) {
-      thread_.join();
+      // A display lost during the start leaves the thread in OnDisplayLost
+      // for good; the process's end takes it.
+      g_window = nullptr;
+      if (parked_.load(std::memory_order_acquire))
+        thread_.detach();
+      else
+        thread_.join();
       throw StartupError(StartupCause::kDisplay, error);
     }
   }
@@ -173,11 +196,22 @@ class WindowMonitor : public Monitor {
 
   bool DisplayLost() const override { return lost_; }
 
-  // On the monitor's thread, from OnDisplayLost.
+  // On the monitor's thread, from OnDisplayLost; never returns. While the
+  // monitor starts, the start fails with the reason. Once it has started,
+  // Escape is held down until the monitor stops, its make code sent again
+  // every kEscapeRepeat as a held key repeats: a program that only begins to
+  // listen to its keyboard after the display went still sees it.
   [[noreturn]] void LoseDisplay() {
     lost_ = true;
-    Key(SDL_SCANCODE_ESCAPE, false);
-    std::this_thread::sleep_for(kEscapeHeld);
+    if (std::promise<std::string>* start = std::exchange(starting_, nullptr)) {
+      parked_.store(true, std::memory_order_release);
+      start->set_value("the display went away as the window monitor started");
+      for (;;) pause();
+    }
+    while (!stop_) {
+      Key(SDL_SCANCODE_ESCAPE, false);
+      std::this_thread::sleep_for(kEscapeRepeat);
+    }
     Key(SDL_SCANCODE_ESCAPE, true);
     parked_.store(true, std::memory_order_release);  // the monitor may go from here on
     for (;;) pause();
@@ -199,17 +233,18 @@ class WindowMonitor : public Monitor {
 
  private:
   void Stop() override {
+    if (!thread_.joinable()) return;
     stop_ = true;
+    // The thread ends; or, its display lost (before or during its last
+    // steps), it lets Escape go and stays in OnDisplayLost for good, which
+    // the process's end takes. This monitor must outlive its last key.
+    while (!finished_.load(std::memory_order_acquire) && !parked_.load(std::memory_order_acquire))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     g_window = nullptr;
-    // A thread held in OnDisplayLost never ends; the process's end takes it.
-    // The run may end at its first key, while it still presses the second:
-    // this monitor must outlive that.
-    if (lost_) {
-      while (!parked_.load(std::memory_order_acquire))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (thread_.joinable()) thread_.detach();
-    }
-    if (thread_.joinable()) thread_.join();
+    if (parked_.load(std::memory_order_acquire))
+      thread_.detach();
+    else
+      thread_.join();
   }
 
   void Run(std::promise<std::string>& started) {
@@ -217,18 +252,28 @@ class WindowMonitor : public Monitor {
       started.set_value(std::string("no display for the window monitor: ") + SDL_GetError());
       return;
     }
+    // From here a lost X connection comes to OnDisplayLost, even while the
+    // window opens: Xlib's own handler would end the process from this thread.
+    starting_ = &started;
+    g_window = this;
+    WatchForLostDisplay();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_Window* window = SDL_CreateWindow("lifebench", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (renderer == nullptr) {
-      started.set_value(std::string("cannot open the monitor's window: ") + SDL_GetError());
+      std::string error = std::string("cannot open the monitor's window: ") + SDL_GetError();
       if (window) SDL_DestroyWindow(window);
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      g_window = nullptr;
+      starting_ = nullptr;
+      started.set_value(error);
       return;
     }
-    g_window = this;
+    // Ours again in case SDL set handlers of its own as the window opened.
     WatchForLostDisplay();
+    WatchForFailedRequests();
+    starting_ = nullptr;
     started.set_value({});
     SDL_Texture* texture = nullptr;
     uint64_t serial = 0;
@@ -307,11 +352,13 @@ class WindowMonitor : public Monitor {
     }
     // A window destroyed from outside is not destroyed again: its requests
     // would fail. The process's end takes what is left.
-    if (gone_) return;
-    if (texture) SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!gone_) {
+      if (texture) SDL_DestroyTexture(texture);
+      SDL_DestroyRenderer(renderer);
+      SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    finished_.store(true, std::memory_order_release);
   }
 
   // "lifebench: mode 13h, 320×200 at 2:1"; 1:2 for a picture shown at half size.
@@ -364,13 +411,17 @@ class WindowMonitor : public Monitor {
   std::atomic<bool> stop_{false};
   std::atomic<uint64_t> frames_{0};
   std::atomic<bool> lost_{false};
-  std::atomic<bool> gone_{false};    ///< the window was destroyed from outside
-  std::atomic<bool> parked_{false};  ///< a lost display's keys all pressed
+  std::atomic<bool> gone_{false};      ///< the window was destroyed from outside
+  std::atomic<bool> parked_{false};    ///< a lost display's keys all pressed
+  std::atomic<bool> finished_{false};  ///< Run() has returned or is about to
+  /// The start's promise while the window opens (the monitor's thread only).
+  std::promise<std::string>* starting_ = nullptr;
   std::mutex sink_mutex_;
   KeySink sink_;
 };
 
 int OnDisplayLost(void*) {
+  g_display_held = true;
   if (WindowMonitor* window = g_window.load()) window->LoseDisplay();
   for (;;) pause();
 }
@@ -387,6 +438,8 @@ int OnRequestFailed(void* display, void* error) {
 }  // namespace
 
 bool DisplayReachable() { return ProbeDisplay().empty(); }
+
+bool WindowDisplayHeldForGood() { return g_display_held; }
 
 std::unique_ptr<Monitor> StartWindowMonitor(machine::video::VideoAdapter& adapter, int scale) {
   if (std::string reason = ProbeDisplay(); !reason.empty())
