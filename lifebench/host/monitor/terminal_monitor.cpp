@@ -129,13 +129,18 @@ void RestoreTerminal() {
   g_state = kAsFound;
 }
 
+// How long a handler lets the frame being laid out or written finish before
+// it takes the terminal: more than a frame takes on a loaded machine, less
+// than the second a terminal that has stopped reading gets to take a frame.
+constexpr int kFrameFinishMs = 1000;
+
 // The handled signals are blocked while this runs (a second one waits until
 // the terminal is back); one arriving on another thread waits in
 // RestoreTerminal. A frame being written is let finish first, so the
 // restoring sequence never lands inside one, and none follows it.
 void TakeTerminalBack() {
   g_ending = true;
-  WaitBriefly(200, [] { return !g_busy.load(); });
+  WaitBriefly(kFrameFinishMs, [] { return !g_busy.load(); });
   RestoreTerminal();
 }
 
@@ -153,7 +158,7 @@ void OnSignal(int signal) {
 void OnStop(int) {
   const int saved_errno = errno;
   g_stopping = true;
-  WaitBriefly(200, [] { return !g_busy.load(); });
+  WaitBriefly(kFrameFinishMs, [] { return !g_busy.load(); });
   RestoreTerminal();
   job_control::StopProcess();
   g_stopping = false;
@@ -328,9 +333,12 @@ class TerminalMonitor : public Monitor {
   }
 
   // A frame the terminal would not take whole within a second is cut off;
-  // the next one is then painted whole.
+  // the next one is then painted whole. None is begun once a signal handler
+  // has the terminal (the process ends or stops): a frame that took longer
+  // to lay out than the handler waits would land after the restoring bytes.
   void Write(const std::string& text) {
-    if (!WriteBounded(tty_, text.data(), text.size(), g_ending ? 0 : 1000)) painter_.Forget();
+    if (g_ending || g_stopping) return;
+    if (!WriteBounded(tty_, text.data(), text.size(), 1000)) painter_.Forget();
   }
 
   void Draw(const machine::video::Frame& frame) {
