@@ -488,25 +488,30 @@ TEST(EdgesLostDisplay, EndsTheRunWithItsCountAndFiles) {
 TEST(EdgesLostDisplay, AsTheWindowOpensEndsAtOnce) {
   if (!testing_support::XServer::Installed()) GTEST_SKIP() << "no Xvfb";
   if (!testing_support::XServer::CanWaitForWindows()) GTEST_SKIP() << "no xdotool";
-  testing_support::XServer x;
-  ASSERT_TRUE(x.Running());
-  ProcessCommand command;
-  command.Argv = {LIFEBENCH_EXECUTABLE, "--display=window"};
-  command.Unset = {"WAYLAND_DISPLAY"};
-  const std::string display = x.Display();
-  command.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
+  ProcessResult r;
   bool window_seen = false;
   std::chrono::steady_clock::time_point started, killed;
-  command.Watch = [&](pid_t pid) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!window_seen && StillRunning(pid) && std::chrono::steady_clock::now() < end)
-      window_seen = x.WaitForWindow("^lifebench", std::chrono::milliseconds(0));
-    if (!window_seen) return;
-    killed = std::chrono::steady_clock::now();
-    x.Kill();
-  };
-  started = std::chrono::steady_clock::now();
-  ProcessResult r = RunProcess(command);
+  // A run refused its window (see EndsTheRunWithItsCountAndFiles) is tried
+  // again on a new server, up to three times.
+  for (int attempt = 0; attempt < 3 && !window_seen; ++attempt) {
+    testing_support::XServer x;
+    ASSERT_TRUE(x.Running());
+    ProcessCommand command;
+    command.Argv = {LIFEBENCH_EXECUTABLE, "--display=window"};
+    command.Unset = {"WAYLAND_DISPLAY"};
+    const std::string display = x.Display();
+    command.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
+    command.Watch = [&](pid_t pid) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!window_seen && StillRunning(pid) && std::chrono::steady_clock::now() < end)
+        window_seen = x.WaitForWindow("^lifebench", std::chrono::milliseconds(0));
+      if (!window_seen) return;
+      killed = std::chrono::steady_clock::now();
+      x.Kill();
+    };
+    started = std::chrono::steady_clock::now();
+    r = RunProcess(command);
+  }
   ASSERT_TRUE(window_seen) << "the window never came: " << r.Err;
   EXPECT_LT((started + r.Elapsed - killed) / std::chrono::milliseconds(1), 5000);
   if (r.Status == 69) {
