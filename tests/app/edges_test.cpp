@@ -425,6 +425,56 @@ bool StillRunning(pid_t pid) {
          ended.si_pid == 0;
 }
 
+// A window run whose X server was killed: how it ended, and when.
+struct LostDisplayRun {
+  ProcessResult Result;
+  bool WindowSeen = false;
+  std::chrono::steady_clock::time_point Started, Killed;
+  // From the server's end to the process's.
+  long long KilledToEndMs() const {
+    return (Started + Result.Elapsed - Killed) / std::chrono::milliseconds(1);
+  }
+};
+
+// Runs lifebench with `args` on a window of a new X server, looking for the
+// window every `poll` and killing the server `shown` after it is there.
+// Under a sanitizer build on two loaded cores the window monitor's start
+// has now and then been refused ("x11 not available") by a server that had
+// just answered the program's probe; such a run, which never had a window,
+// is tried again on a new server, up to three times, `prepare` run before
+// each.
+LostDisplayRun RunUntilDisplayLost(
+    const std::vector<std::string>& args, std::chrono::milliseconds poll,
+    std::chrono::milliseconds shown, const std::function<void()>& prepare = [] {}) {
+  LostDisplayRun run;
+  for (int attempt = 0; attempt < 3 && !run.WindowSeen; ++attempt) {
+    testing_support::XServer x;
+    if (!x.Running()) {
+      ADD_FAILURE() << "the X server did not start";
+      return run;
+    }
+    prepare();
+    ProcessCommand command;
+    command.Argv = {LIFEBENCH_EXECUTABLE, "--display=window"};
+    command.Argv.insert(command.Argv.end(), args.begin(), args.end());
+    command.Unset = {"WAYLAND_DISPLAY"};
+    const std::string display = x.Display();
+    command.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
+    command.Watch = [&](pid_t pid) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!run.WindowSeen && StillRunning(pid) && std::chrono::steady_clock::now() < end)
+        run.WindowSeen = x.WaitForWindow("^lifebench", poll);
+      if (!run.WindowSeen) return;
+      std::this_thread::sleep_for(shown);
+      run.Killed = std::chrono::steady_clock::now();
+      x.Kill();
+    };
+    run.Started = std::chrono::steady_clock::now();
+    run.Result = RunProcess(command);
+  }
+  return run;
+}
+
 // The X server ends in the middle of a window run: the run ends there with
 // a status of its own, its count printed and its files written, and no
 // library torn down under the running program.
@@ -432,48 +482,25 @@ TEST(EdgesLostDisplay, EndsTheRunWithItsCountAndFiles) {
   if (!testing_support::XServer::Installed()) GTEST_SKIP() << "no Xvfb";
   if (!testing_support::XServer::CanWaitForWindows()) GTEST_SKIP() << "no xdotool";
   fs::path dir = fs::path(testing::TempDir()) / ("lost_display_" + std::to_string(getpid()));
-  ProcessResult r;
+  // The server goes once the window is up and has shown the run for a
+  // while: a slow start must not make it a run that never had a display.
+  const LostDisplayRun run = RunUntilDisplayLost(
+      {"--screenshot=" + (dir / "shot.png").string(), "--record=" + (dir / "run.gif").string(),
+       "--report=" + (dir / "run.json").string()},
+      std::chrono::milliseconds(200), std::chrono::milliseconds(1500), [&dir] {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+      });
   std::vector<std::string> left;
-  bool window_seen = false;
-  std::chrono::steady_clock::time_point started, killed;
-  // Under a sanitizer build on two loaded cores the window monitor's start
-  // has now and then been refused ("x11 not available") by a server that
-  // had just answered the program's probe; such a run, which never had a
-  // window, is tried again on a new server, up to three times.
-  for (int attempt = 0; attempt < 3 && !window_seen; ++attempt) {
-    testing_support::XServer x;
-    ASSERT_TRUE(x.Running());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ProcessCommand command;
-    command.Argv = {
-        LIFEBENCH_EXECUTABLE, "--display=window", "--screenshot=" + (dir / "shot.png").string(),
-        "--record=" + (dir / "run.gif").string(), "--report=" + (dir / "run.json").string()};
-    command.Unset = {"WAYLAND_DISPLAY"};
-    const std::string display = x.Display();
-    command.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
-    // The server goes once the window is up and has shown the run for a
-    // while: a slow start must not make it a run that never had a display.
-    command.Watch = [&](pid_t pid) {
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (!window_seen && StillRunning(pid) && std::chrono::steady_clock::now() < end)
-        window_seen = x.WaitForWindow("^lifebench", std::chrono::milliseconds(200));
-      if (!window_seen) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      killed = std::chrono::steady_clock::now();
-      x.Kill();
-    };
-    started = std::chrono::steady_clock::now();
-    r = RunProcess(command);
-    left.clear();
+  if (fs::exists(dir))
     for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
-    std::sort(left.begin(), left.end());
-  }
+  std::sort(left.begin(), left.end());
   fs::remove_all(dir);
-  ASSERT_TRUE(window_seen) << "the window never came: " << r.Err;
+  const ProcessResult& r = run.Result;
+  ASSERT_TRUE(run.WindowSeen) << "the window never came: " << r.Err;
   EXPECT_EQ(r.Status, 75) << r.Err;
   // Ended soon after the server went, not at the end of its ten seconds.
-  EXPECT_LT((started + r.Elapsed - killed) / std::chrono::milliseconds(1), 5000);
+  EXPECT_LT(run.KilledToEndMs(), 5000);
   EXPECT_TRUE(std::regex_match(r.Out, std::regex(kCount))) << r.Out;
   EXPECT_EQ(r.Err,
             "lifebench: the display went away during the run (its X server ended); the run was "
@@ -488,32 +515,11 @@ TEST(EdgesLostDisplay, EndsTheRunWithItsCountAndFiles) {
 TEST(EdgesLostDisplay, AsTheWindowOpensEndsAtOnce) {
   if (!testing_support::XServer::Installed()) GTEST_SKIP() << "no Xvfb";
   if (!testing_support::XServer::CanWaitForWindows()) GTEST_SKIP() << "no xdotool";
-  ProcessResult r;
-  bool window_seen = false;
-  std::chrono::steady_clock::time_point started, killed;
-  // A run refused its window (see EndsTheRunWithItsCountAndFiles) is tried
-  // again on a new server, up to three times.
-  for (int attempt = 0; attempt < 3 && !window_seen; ++attempt) {
-    testing_support::XServer x;
-    ASSERT_TRUE(x.Running());
-    ProcessCommand command;
-    command.Argv = {LIFEBENCH_EXECUTABLE, "--display=window"};
-    command.Unset = {"WAYLAND_DISPLAY"};
-    const std::string display = x.Display();
-    command.InChild = [&display] { setenv("DISPLAY", display.c_str(), 1); };
-    command.Watch = [&](pid_t pid) {
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (!window_seen && StillRunning(pid) && std::chrono::steady_clock::now() < end)
-        window_seen = x.WaitForWindow("^lifebench", std::chrono::milliseconds(0));
-      if (!window_seen) return;
-      killed = std::chrono::steady_clock::now();
-      x.Kill();
-    };
-    started = std::chrono::steady_clock::now();
-    r = RunProcess(command);
-  }
-  ASSERT_TRUE(window_seen) << "the window never came: " << r.Err;
-  EXPECT_LT((started + r.Elapsed - killed) / std::chrono::milliseconds(1), 5000);
+  const LostDisplayRun run =
+      RunUntilDisplayLost({}, std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+  const ProcessResult& r = run.Result;
+  ASSERT_TRUE(run.WindowSeen) << "the window never came: " << r.Err;
+  EXPECT_LT(run.KilledToEndMs(), 5000);
   if (r.Status == 69) {
     EXPECT_EQ(r.Err, "lifebench: the display went away as the window monitor started\n");
   } else {
